@@ -1,0 +1,45 @@
+#include "platform/Clock.h"
+
+#include "platform/RealClock.h"
+
+#include <atomic>
+
+namespace nerrow
+{
+
+namespace
+{
+
+std::atomic<Clock*> installedClock{nullptr};
+
+Clock& realClock()
+{
+    static RealClock clock;
+    return clock;
+}
+
+} // namespace
+
+Clock& clock()
+{
+    if (auto* installed = installedClock.load())
+        return *installed;
+    return realClock();
+}
+
+void setClock(Clock* newClock)
+{
+    installedClock.store(newClock);
+}
+
+ScopedClock::ScopedClock(Clock& newClock)
+    : previous(installedClock.exchange(&newClock))
+{
+}
+
+ScopedClock::~ScopedClock()
+{
+    installedClock.store(previous);
+}
+
+} // namespace nerrow

@@ -1,0 +1,64 @@
+# Shared by scripts/run and scripts/test: system packages and the build.
+# shellcheck shell=bash
+
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+JOBS="$(nproc 2>/dev/null || echo 2)"
+
+export CCACHE_SLOPPINESS=time_macros
+export CCACHE_BASEDIR="$ROOT"
+
+# Everything the build, the application and the tests need on Debian 12.
+PACKAGES=(
+    build-essential cmake ccache pkg-config
+    juce-modules-source libcurl4-openssl-dev ca-certificates
+    libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-dejavu-core
+    xvfb xauth xdotool imagemagick openbox x11-utils
+    python3 openssl
+    clang libclang-rt-14-dev
+    util-linux procps
+)
+
+die() {
+    echo "error: $*" >&2
+    exit 1
+}
+
+ensure_packages() {
+    command -v dpkg-query >/dev/null || die "this needs a Debian system (dpkg-query not found)"
+
+    local missing=()
+    local package
+    for package in "${PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+
+    if [ ${#missing[@]} -eq 0 ]; then
+        return 0
+    fi
+
+    echo "Installing system packages: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || die "missing packages (${missing[*]}); run as root or install sudo"
+        sudo=(sudo)
+    fi
+    command -v apt-get >/dev/null || die "apt-get not found; install by hand: ${missing[*]}"
+
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -q || die "apt-get update failed"
+    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" \
+        || die "could not install: ${missing[*]}"
+}
+
+# build <dir> [cmake options...]
+build() {
+    local dir="$1"
+    shift
+    cmake -S "$ROOT" -B "$ROOT/$dir" "$@" >/dev/null || die "cmake could not configure $dir"
+    cmake --build "$ROOT/$dir" -j "$JOBS" || die "the build in $dir failed"
+}
