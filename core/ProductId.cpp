@@ -1,0 +1,16 @@
+#include "core/ProductId.h"
+
+bool isKnownProduct(int productId)
+{
+    return productId != ProductId::none;
+}
+
+bool ProductId::isValid() const
+{
+    return isKnownProduct(id);
+}
+
+int ProductId::valueOrNone() const
+{
+    return isValid() ? id : none;
+}
