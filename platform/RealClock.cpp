@@ -29,8 +29,8 @@ void RealClock::runMessageLoop(int milliseconds)
     if (messageManager != nullptr && messageManager->isThisTheMessageThread())
         messageManager->runDispatchLoopUntil(milliseconds);
 
-    const auto left = end - nowMs();
-    if (left >= 1.0)
+    // The dispatch loop counts whole milliseconds and may return up to one early.
+    for (auto left = end - nowMs(); left > 0; left = end - nowMs())
         juce::Thread::sleep((int) std::ceil(left));
 }
 
