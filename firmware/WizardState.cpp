@@ -1,5 +1,8 @@
 #include "firmware/WizardState.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace quorvale
 {
 
@@ -14,5 +17,27 @@ int osVersionLevel = 0;
 int finishedRuns = 0;
 int bootLoaderUnitCount = 0;
 juce::String upgradeToolPath;
+
+namespace
+{
+
+constexpr int specialFamilyProducts[] = {74, 75, 99, 157, 158, 171, 186, 187, 324, 2050, 2052};
+constexpr int currentWindowsLevel = 7;
+
+} // namespace
+
+bool isSpecialFamilyProduct(int productId)
+{
+    return std::find(std::begin(specialFamilyProducts), std::end(specialFamilyProducts),
+                     productId) != std::end(specialFamilyProducts);
+}
+
+int currentOsVersionLevel()
+{
+    const auto type = juce::SystemStats::getOperatingSystemType();
+    if ((type & juce::SystemStats::Windows) != 0)
+        return type - juce::SystemStats::Windows;
+    return currentWindowsLevel;
+}
 
 } // namespace quorvale

@@ -32,5 +32,14 @@ extern int bootLoaderUnitCount;
 extern juce::String upgradeToolPath;
 
 constexpr int wizardStepCount = 5;
+// Upgrades in one repeat series.
+constexpr int repeatSeriesLength = 20;
+
+// The products for which the product catalogue uses its special table set.
+bool isSpecialFamilyProduct(int productId);
+
+// The operating-system level that osVersionLevel records: Windows' own numbering there (Windows 10
+// gives 7); elsewhere the level of current Windows, whose pacing the devices need on every system.
+int currentOsVersionLevel();
 
 } // namespace quorvale

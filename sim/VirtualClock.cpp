@@ -4,13 +4,16 @@
 
 #include <juce_events/juce_events.h>
 
+namespace juce
+{
+// JUCE's own step of its dispatch loop (its plug-in message thread declares it the same way).
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace nerrow::sim
 {
 
-VirtualClock::VirtualClock(SimScheduler* schedulerToUse)
-    : scheduler(schedulerToUse)
-{
-}
+VirtualClock::VirtualClock(SimScheduler* schedulerToUse) : scheduler(schedulerToUse) {}
 
 void VirtualClock::setScheduler(SimScheduler* schedulerToUse)
 {
@@ -29,9 +32,14 @@ void VirtualClock::sleep(int milliseconds)
 
 void VirtualClock::runMessageLoop(int milliseconds)
 {
+    // What is already posted, without the real millisecond that JUCE's loop sleeps when idle:
+    // uploads wait 1 ms after every second message. Bounded, as a message may post another.
+    constexpr int maxMessagesPerWait = 64;
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
     if (messageManager != nullptr && messageManager->isThisTheMessageThread())
-        messageManager->runDispatchLoopUntil(1);
+        for (int count = 0; count < maxMessagesPerWait; ++count)
+            if (!juce::dispatchNextMessageOnSystemQueue(true))
+                break;
 
     advance(milliseconds);
 }

@@ -3,9 +3,10 @@
 namespace nerrow::test
 {
 
+// A unique name: tests run in parallel processes, which would all pick the same first free name.
 TempFolder::TempFolder()
     : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                 .getNonexistentChildFile("nerrow-test-", "", false))
+                 .getChildFile("nerrow-test-" + juce::Uuid().toDashedString()))
 {
     folder.createDirectory();
 }

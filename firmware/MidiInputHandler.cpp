@@ -1,0 +1,250 @@
+#include "firmware/MidiInputHandler.h"
+
+#include "core/HalfByteTransport.h"
+#include "firmware/WaitWithMessageLoop.h"
+#include "firmware/WizardState.h"
+
+#include <algorithm>
+
+namespace quorvale
+{
+
+namespace
+{
+
+constexpr int pollIntervalMs = 33;
+constexpr int pollLimit = 150;
+constexpr int uploadStep = 4;
+// From this operating-system level on the device needs a pause after every second message.
+constexpr int pacedOsVersionLevel = 7;
+
+} // namespace
+
+MidiInputHandler::MidiInputHandler(UploadOwner& ownerToUse) : owner(ownerToUse) {}
+
+MidiInputHandler::~MidiInputHandler()
+{
+    // The input first, so that no callback runs while the rest goes.
+    input.reset();
+    output.reset();
+}
+
+void MidiInputHandler::openPorts(const juce::String& portName)
+{
+    closePorts();
+
+    auto& ports = nerrow::midiPorts();
+
+    const auto inputs = ports.getInputNames();
+    for (int index = 0; index < inputs.size(); ++index)
+    {
+        if (inputs[index].equalsIgnoreCase(portName))
+        {
+            input = ports.openInput(index, *this);
+            break;
+        }
+    }
+
+    const int outputIndex = ports.getOutputNames().indexOf(portName);
+    if (outputIndex >= 0)
+        output = ports.openOutput(outputIndex);
+
+    if (input != nullptr)
+        input->start();
+}
+
+void MidiInputHandler::closePorts()
+{
+    if (input == nullptr)
+        return;
+
+    input->stop();
+    input.reset();
+    output.reset();
+}
+
+bool MidiInputHandler::isOpen() const
+{
+    return input != nullptr && output != nullptr;
+}
+
+void MidiInputHandler::loadFirmware(const juce::File& file)
+{
+    image.clear();
+    image.shrink_to_fit();
+    firmwareFile = file;
+
+    // The size decides before anything is read, so a huge file is never taken into memory.
+    const auto size = file.getSize();
+    if (size < smallestImage || size > largestImage)
+        return;
+
+    juce::FileInputStream stream(file);
+    if (!stream.openedOk())
+        return;
+
+    std::vector<std::uint8_t> bytes((size_t) size);
+    if (stream.read(bytes.data(), (int) size) != (int) size)
+        return;
+
+    image = std::move(bytes);
+}
+
+void MidiInputHandler::clearReplyFlags()
+{
+    connectAcknowledged.store(false);
+    eraseAcknowledged.store(false);
+    blockAcknowledged.store(false);
+    resetAcknowledged.store(false);
+    deviceError.store(false);
+}
+
+int MidiInputHandler::getProductId() const
+{
+    return owner.getCurrentProductId();
+}
+
+juce::Result MidiInputHandler::uploadFirmware()
+{
+    if (input == nullptr)
+        return juce::Result::fail("No MIDI input device is open");
+    if (output == nullptr)
+        return juce::Result::fail("No MIDI output device is open");
+
+    clearReplyFlags();
+    const auto imageSize = image.size();
+    if (imageSize < (size_t) smallestImage || imageSize > (size_t) largestImage)
+        return juce::Result::fail("Firmware exception!");
+
+    const int total = (int) imageSize + 3;
+    paceCounter = 0;
+
+    owner.setUploadProgress(uploadStep, 0, total);
+    owner.setProgressText("Connecting...");
+    sendControlPacket(makeConnectPacket());
+    pollCounter = 0;
+    if (!pollUntil(connectAcknowledged))
+    {
+        clearReplyFlags();
+        return juce::Result::fail("Could not connect to hardware");
+    }
+
+    waitWithMessageLoop(0);
+    owner.setUploadProgress(uploadStep, 1, total);
+    owner.setProgressText("Erasing...");
+    sendControlPacket(makeErasePacket(eraseModeForProductId(getProductId())));
+    pollCounter = 0;
+    // Some devices never report the erase; the blocks show whether it worked.
+    if (!pollUntil(eraseAcknowledged))
+        clearReplyFlags();
+
+    waitWithMessageLoop(0);
+    owner.setUploadProgress(uploadStep, 2, total);
+    owner.setProgressText("Installing...");
+
+    std::uint8_t blockCounter = 0;
+    for (size_t offset = 0; offset < imageSize; offset += firmwareBlockSize)
+    {
+        const auto packet =
+            makeDataPacket(blockCounter++, image.data() + offset, imageSize - offset);
+        blockAcknowledged.store(false);
+        for (const auto byte : packet)
+            sendByte(byte);
+
+        if (!pollUntil(blockAcknowledged) && !pollUntil(blockAcknowledged))
+        {
+            clearReplyFlags();
+            return juce::Result::fail("Could not write new firmware");
+        }
+
+        const auto done = std::min(offset + firmwareBlockSize, imageSize);
+        owner.setUploadProgress(uploadStep, (int) done, total);
+    }
+
+    waitWithMessageLoop(0);
+    owner.setProgressText("Resetting...");
+    resetAcknowledged.store(false);
+    sendControlPacket(makeResetPacket());
+    pollCounter = 0;
+    pollUntil(resetAcknowledged, &deviceError);
+
+    const bool acknowledged = resetAcknowledged.load();
+    const bool failed = deviceError.load();
+    clearReplyFlags();
+    // The device only reports an error here when the new image did not take.
+    if (!acknowledged && failed)
+        return juce::Result::fail("Your firmware has been upgraded! Power off your unit and wait "
+                                  "for 5 seconds, then turn back on for changes to take effect");
+
+    waitWithMessageLoop(0);
+    return juce::Result::ok();
+}
+
+void MidiInputHandler::handleIncomingMidiMessage(juce::MidiInput*, const juce::MidiMessage& message)
+{
+    switch (decodeDeviceReply(message))
+    {
+    case DeviceReply::connected:
+        connectAcknowledged.store(true);
+        break;
+    case DeviceReply::erased:
+        eraseAcknowledged.store(true);
+        break;
+    case DeviceReply::blockWritten:
+        blockAcknowledged.store(true);
+        break;
+    case DeviceReply::resetDone:
+        resetAcknowledged.store(true);
+        break;
+    case DeviceReply::error:
+        deviceError.store(true);
+        break;
+    case DeviceReply::none:
+        break;
+    }
+}
+
+void MidiInputHandler::sendStartMarker()
+{
+    output->sendMessageNow(makeStartMarker());
+    paceMessages();
+}
+
+void MidiInputHandler::sendByte(std::uint8_t byte)
+{
+    output->sendMessageNow(makeHalfByteMessage(byte));
+    paceMessages();
+}
+
+void MidiInputHandler::sendControlPacket(const ControlPacket& packet)
+{
+    sendStartMarker();
+    for (const auto byte : packet)
+        sendByte(byte);
+}
+
+void MidiInputHandler::paceMessages()
+{
+    if (++paceCounter < 2)
+        return;
+
+    paceCounter = 0;
+    if (osVersionLevel >= pacedOsVersionLevel)
+        waitWithMessageLoop(1);
+}
+
+bool MidiInputHandler::pollUntil(const std::atomic<bool>& flag, const std::atomic<bool>* orFlag)
+{
+    while (!flag.load() && (orFlag == nullptr || !orFlag->load()))
+    {
+        waitWithMessageLoop(pollIntervalMs);
+        if (++pollCounter >= pollLimit)
+        {
+            pollCounter = 0;
+            break;
+        }
+    }
+    return flag.load();
+}
+
+} // namespace quorvale
