@@ -2,6 +2,7 @@
 
 #include "core/ControlIds.h"
 #include "core/ControlKind.h"
+#include "core/QuenPlus.h"
 
 namespace
 {
@@ -252,4 +253,11 @@ int defaultValueForControl(DawMode mode, int id)
     default:
         return mode.isHui() ? 0 : modeRow(mode, id)[2];
     }
+}
+
+int currentNumberForControl(int id)
+{
+    auto* service = QuenPlus::getInstance();
+    const auto mode = service != nullptr ? service->getCurrentMapping().getMode() : DawMode();
+    return modeRow(mode, id)[2];
 }

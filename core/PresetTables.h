@@ -84,3 +84,7 @@ int modeDefaultNumber(DawMode mode, int buttonIndex);
 // the other controls in the Pro Tools mode. Saving and loading a mapping leaves the image as it
 // is.
 int defaultValueForControl(DawMode mode, int id);
+
+// The number byte of the control's row in the table of the service's current mode; the kind
+// is not looked at, so the key bed and the pedals read rows of that table too.
+int currentNumberForControl(int id);

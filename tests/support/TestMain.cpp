@@ -1,9 +1,12 @@
+#include "platform/SettingsLocation.h"
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #if NERROW_GUI
-    #include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 #else
-    #include <juce_events/juce_events.h>
+#include <juce_events/juce_events.h>
 #endif
 
 // Every test process runs with JUCE initialised and the test's own thread as the message thread.
@@ -17,7 +20,13 @@ int main(int argc, char** argv)
     juce::MessageManager::getInstance();
 #endif
 
-    const int result = RUN_ALL_TESTS();
+    // No test reads or writes the machine's own settings files.
+    int result = 0;
+    {
+        nerrow::test::TempFolder settingsFolder;
+        nerrow::ScopedSettingsFolder settingsLocation(settingsFolder.getFolder());
+        result = RUN_ALL_TESTS();
+    }
 
 #if !NERROW_GUI
     juce::DeletedAtShutdown::deleteAll();

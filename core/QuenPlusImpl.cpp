@@ -1,0 +1,168 @@
+#include "core/QuenPlusImpl.h"
+
+#include "core/HalfByteTransport.h"
+#include "core/ImageWriter.h"
+#include "core/MappingKeys.h"
+#include "core/MappingTransfer.h"
+#include "platform/Clock.h"
+
+namespace
+{
+
+const juce::Identifier currentKey{"current"};
+const juce::Identifier pidKey{"pid"};
+const char* const settingsKey = "modes";
+
+constexpr int pausesEvery = 2;
+
+} // namespace
+
+QuenPlus::Impl::Impl() : modes(MappingKeys::modes)
+{
+    createDefaultModes();
+}
+
+void QuenPlus::Impl::createDefaultModes()
+{
+    if (modes.getNumChildren() > 0)
+        return;
+
+    for (int mode = 0; mode < dawModeCount; ++mode)
+        modes.appendChild(makeDefaultMapping(mode), nullptr);
+
+    setCurrentMode(DawMode::cubase);
+}
+
+juce::ValueTree QuenPlus::Impl::makeDefaultMapping(DawMode mode)
+{
+    return Mapping(mode);
+}
+
+juce::ValueTree QuenPlus::Impl::getMappingForMode(DawMode mode)
+{
+    return modes.getChildWithProperty(MappingKeys::mode, mode.toString());
+}
+
+void QuenPlus::Impl::setCurrentMode(DawMode mode)
+{
+    currentMode = mode;
+    currentMap = getMappingForMode(mode);
+    modes.setProperty(currentKey, mode.toString(), nullptr);
+}
+
+void QuenPlus::Impl::setPid(int newPid)
+{
+    pid = newPid;
+    modes.setProperty(pidKey, newPid, nullptr);
+}
+
+juce::PropertiesFile* QuenPlus::Impl::getPropertiesFile()
+{
+    return settings.getCommonSettings(true);
+}
+
+void QuenPlus::Impl::loadSettings()
+{
+    auto* properties = getPropertiesFile();
+    if (properties == nullptr)
+        return;
+
+    const auto xml = properties->getXmlValue(settingsKey);
+    if (xml == nullptr)
+        return;
+
+    auto stored = juce::ValueTree::fromXml(*xml);
+    if (!stored.hasType(MappingKeys::modes))
+        return;
+
+    modes = stored;
+    // Building the missing maps restores the device tables, so it comes before the stored
+    // values are written into them.
+    addMissingMaps();
+    setCurrentMode(DawMode(modes[currentKey].toString()));
+    setPid(modes[pidKey]);
+    writeStoredMapsToTables();
+}
+
+void QuenPlus::Impl::addMissingMaps()
+{
+    for (int mode = 0; mode < dawModeCount; ++mode)
+    {
+        if (getMappingForMode(mode).isValid())
+            continue;
+
+        // After the map of the mode before, which exists by now.
+        const auto index = mode == 0 ? 0 : modes.indexOf(getMappingForMode(mode - 1)) + 1;
+        modes.addChild(makeDefaultMapping(mode), index, nullptr);
+    }
+}
+
+void QuenPlus::Impl::writeStoredMapsToTables()
+{
+    writeKeyBedAndPedals(Mapping(currentMap), UnfitControls::skip);
+    writeUserDefinedControls(Mapping(getMappingForMode(DawMode::userDefined)), UnfitControls::skip);
+}
+
+void QuenPlus::Impl::saveSettings()
+{
+    auto* properties = getPropertiesFile();
+    const auto xml = modes.createXml();
+    if (properties == nullptr || xml == nullptr)
+        return;
+
+    properties->setValue(settingsKey, xml.get());
+}
+
+juce::Result QuenPlus::Impl::sendMapping()
+{
+    const auto mode = Mapping(currentMap).getMode();
+
+    if (outputDeviceName.isEmpty())
+        return juce::Result::fail("No device selected");
+
+    auto& ports = nerrow::midiPorts();
+    const auto index = ports.getOutputNames().indexOf(outputDeviceName);
+    if (index < 0)
+        return juce::Result::fail(outputDeviceName + ": device does not exist");
+
+    auto output = ports.openOutput(index);
+    if (output == nullptr)
+        return juce::Result::fail(outputDeviceName + ": could not open device");
+
+    auto& clock = nerrow::clock();
+    int pauseCounter = 0;
+    const auto count = [&]
+    {
+        if (++pauseCounter == pausesEvery)
+        {
+            clock.sleep(1);
+            pauseCounter = 0;
+        }
+    };
+
+    output->sendMessageNow(makeStartMarker());
+    output->sendMessageNow(makeMappingHeaderSysEx(toSysExProductId(pid), mode));
+    clock.sleep(2);
+
+    juce::MidiBuffer buffer;
+    for (const auto byte : makeMappingImage())
+    {
+        buffer.addEvent(makeHalfByteMessage(byte), 0);
+        sendBuffer(*output, buffer);
+        buffer.clear();
+        count();
+    }
+
+    output->sendMessageNow(makeStartMarker());
+    count();
+    output->sendMessageNow(makeMappingEndMessage());
+    count();
+
+    output.reset();
+    return juce::Result::ok();
+}
+
+void QuenPlus::Impl::sendBuffer(nerrow::MidiOutputPort& output, const juce::MidiBuffer& buffer)
+{
+    output.sendBlockOfMessagesNow(buffer);
+}

@@ -1,0 +1,255 @@
+#include "core/PresetTables.h"
+#include "tests/core/ServiceFixture.h"
+
+namespace
+{
+
+juce::StringArray modeNamesOf(const juce::ValueTree& modes)
+{
+    juce::StringArray names;
+    for (const auto& map : modes)
+        names.add(map[MappingKeys::mode].toString());
+    return names;
+}
+
+juce::ValueTree controlOf(juce::ValueTree& modes, int mode, int id)
+{
+    return Mapping(modes.getChildWithProperty(MappingKeys::mode, DawMode(mode).toString()))
+        .getControlWithId(id);
+}
+
+} // namespace
+
+TEST_F(ServiceTest, FirstRunHasElevenDefaultMapsAndStoresThemAtExit)
+{
+    service().loadSettings();
+
+    EXPECT_EQ(service().getPid(), 133);
+    EXPECT_EQ(service().getCurrentMode().getValue(), 1);
+    EXPECT_EQ(service().getCurrentMapping()[MappingKeys::name].toString(), "Cubase (MCP)");
+
+    QuenPlus::deleteInstance();
+
+    // A compressed properties file holding the one key.
+    juce::FileInputStream in(settingsFile());
+    ASSERT_TRUE(in.openedOk());
+    EXPECT_EQ(in.readInt(), (int) juce::ByteOrder::makeInt('C', 'P', 'R', 'P'));
+    juce::PropertiesFile file(settingsFile(), settingsOptions());
+    EXPECT_EQ(file.getAllProperties().getAllKeys(), juce::StringArray("modes"));
+
+    const auto modes = storedModes();
+    EXPECT_TRUE(modes.hasType(MappingKeys::modes));
+    EXPECT_EQ(modeNamesOf(modes), dawModeNames());
+    EXPECT_EQ(modes["current"].toString(), "Cubase");
+    EXPECT_FALSE(modes.hasProperty("pid"));
+    for (const auto& map : modes)
+        EXPECT_EQ(map.getChildWithName(MappingKeys::controls).getNumChildren(), 35);
+}
+
+TEST_F(ServiceTest, TheSettingsObjectUsesTheAgreedOptions)
+{
+    nerrow::setSettingsFolderOverride({});
+    AppSettings settings;
+    const auto options = settings.getStorageParameters();
+
+    EXPECT_EQ(options.applicationName, "Nerrow");
+    EXPECT_EQ(options.filenameSuffix, ".conf");
+    EXPECT_EQ(options.folderName, "Quorvale/Nerrow");
+    EXPECT_TRUE(options.commonToAllUsers);
+    EXPECT_EQ(options.storageFormat, juce::PropertiesFile::storeAsCompressedBinary);
+    EXPECT_EQ(options.millisecondsBeforeSaving, 3000);
+    EXPECT_FALSE(options.ignoreCaseOfKeyNames);
+    EXPECT_FALSE(options.doNotSave);
+    EXPECT_EQ(options.processLock, nullptr);
+    EXPECT_EQ(options.getDefaultFile().getFullPathName(), "/var/Quorvale/Nerrow/Nerrow.conf");
+}
+
+TEST_F(ServiceTest, AnEditThroughTheCurrentMappingIsInTheNextRunsFile)
+{
+    service().loadSettings();
+    service().setCurrentMode(DawMode::userDefined);
+    auto control = service().getCurrentMapping().getControlWithId(5);
+    control.setProperty(MappingKeys::value, 99, nullptr);
+    service().setPid(137);
+
+    QuenPlus::deleteInstance();
+
+    auto modes = storedModes();
+    EXPECT_EQ(modes["current"].toString(), "User Defined");
+    EXPECT_EQ((int) modes["pid"], 137);
+    EXPECT_EQ((int) controlOf(modes, 6, 5)[MappingKeys::value], 99);
+}
+
+TEST_F(ServiceTest, StoredMapsModeAndProductIdComeBack)
+{
+    storeSettings(defaultModesText(
+        [](juce::ValueTree& modes)
+        {
+            modes.setProperty("current", "Pro Tools", nullptr);
+            modes.setProperty("pid", 135, nullptr);
+            controlOf(modes, 5, 3).setProperty(MappingKeys::value, 42, nullptr);
+        }));
+
+    service().loadSettings();
+
+    EXPECT_EQ(service().getCurrentMode().getValue(), 5);
+    EXPECT_EQ(service().getPid(), 135);
+    EXPECT_EQ((int) service().getCurrentMapping().getControlWithId(3)[MappingKeys::value], 42);
+}
+
+class StoredCurrentMode : public ServiceTest, public testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(StoredCurrentMode, UnknownOrMissingIsCubaseAndAMissingPidIsZero)
+{
+    const juce::String current = GetParam();
+    storeSettings(defaultModesText(
+        [current](juce::ValueTree& modes)
+        {
+            if (current.isEmpty())
+                modes.removeProperty("current", nullptr);
+            else
+                modes.setProperty("current", current, nullptr);
+        }));
+
+    service().loadSettings();
+    EXPECT_EQ(service().getCurrentMode().getValue(), 1);
+    EXPECT_EQ(service().getPid(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, StoredCurrentMode,
+                         testing::Values("Logic Pro (MCP)", "", "pro tools"));
+
+TEST_F(ServiceTest, OfTwoMapsOfOneModeTheFirstIsUsed)
+{
+    storeSettings(defaultModesText(
+        [](juce::ValueTree& modes)
+        {
+            auto second = modes.getChild(1).createCopy();
+            second.setProperty(MappingKeys::name, "second", nullptr);
+            modes.addChild(second, 2, nullptr);
+        }));
+
+    service().loadSettings();
+
+    EXPECT_EQ(service().getCurrentMapping()[MappingKeys::name].toString(), "Cubase (MCP)");
+}
+
+class UnreadableSettings : public ServiceTest, public testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(UnreadableSettings, LeaveTheDefaults)
+{
+    storeSettings(GetParam());
+    service().loadSettings();
+    EXPECT_EQ(service().getCurrentMode().getValue(), 1);
+    EXPECT_EQ(service().getPid(), 133);
+    EXPECT_TRUE(service().getCurrentMapping().isValid());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, UnreadableSettings,
+                         testing::Values("<modes><map></modes>", "not xml at all", "",
+                                         "<map mode=\"Reason\"><controls/></map>"));
+
+TEST_F(ServiceTest, MissingMapsAreAddedAtTheirPlace)
+{
+    storeSettings(defaultModesText(
+        [](juce::ValueTree& modes)
+        {
+            modes.removeChild(10, nullptr);
+            modes.removeChild(5, nullptr);
+            modes.removeChild(0, nullptr);
+            modes.setProperty("current", "Pro Tools", nullptr);
+        }));
+
+    service().loadSettings();
+
+    EXPECT_EQ(service().getCurrentMode().getValue(), 5);
+    EXPECT_TRUE(service().getCurrentMapping().isValid());
+    const auto file = temp.getChildFile("pro-tools.wrem");
+    EXPECT_TRUE(service().saveMapping(file).wasOk());
+
+    QuenPlus::deleteInstance();
+    EXPECT_EQ(modeNamesOf(storedModes()), dawModeNames());
+}
+
+TEST_F(ServiceTest, SingletonAnswersNullWhileBuiltAndAfterDeletion)
+{
+    // The default maps built during construction asked for the instance and got null; had they
+    // got anything else the construction would never have ended.
+    auto* instance = QuenPlus::getInstance();
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(QuenPlus::getInstance(), instance);
+
+    QuenPlus::deleteInstance();
+    EXPECT_EQ(QuenPlus::getInstance(), nullptr);
+    EXPECT_EQ(QuenPlus::getInstance(), nullptr);
+    Mapping stillBuilds;
+    EXPECT_EQ(stillBuilds.getMode().getValue(), 1);
+}
+
+TEST_F(ServiceTest, TheDefaultMapsRestoreTheTables)
+{
+    QuenPlus::getInstance();
+    EXPECT_EQ(pianoRecord[0], 0x90);
+    EXPECT_EQ(cubaseTable[0][2], 0x32);
+    EXPECT_EQ(userDefinedTable[26][2], 0x29);
+    EXPECT_EQ(huiTable[1][2], 0x42);
+}
+
+TEST_F(ServiceTest, StoredSettingsReachTheDeviceTablesAtStartUp)
+{
+    storeSettings(defaultModesText(
+        [](juce::ValueTree& modes)
+        {
+            modes.setProperty("current", "Reason", nullptr);
+            auto keyBed = controlOf(modes, 9, 31);
+            keyBed.setProperty(MappingKeys::chan, 4, nullptr);
+            keyBed.setProperty(MappingKeys::octave, 10, nullptr);
+            auto sustain = controlOf(modes, 9, 32);
+            sustain.setProperty(MappingKeys::sustain, 1, nullptr);
+            sustain.setProperty(MappingKeys::value, 66, nullptr);
+            // Edits of another mode's key bed stay in their map.
+            controlOf(modes, 1, 31).setProperty(MappingKeys::curve, 5, nullptr);
+
+            auto first = controlOf(modes, 6, 1);
+            first.setProperty(MappingKeys::type, "cc", nullptr);
+            first.setProperty(MappingKeys::chan, 3, nullptr);
+            first.setProperty(MappingKeys::value, 77, nullptr);
+            controlOf(modes, 6, 18).setProperty(MappingKeys::clockwise, 1, nullptr);
+            // Values that do not fit the device bytes are skipped.
+            controlOf(modes, 6, 2).setProperty(MappingKeys::chan, 17, nullptr);
+            controlOf(modes, 6, 3).setProperty(MappingKeys::value, 200, nullptr);
+        }));
+
+    service().loadSettings();
+
+    EXPECT_EQ(pianoRecord[0], 0x93);
+    EXPECT_EQ(pianoRecord[1], 10);
+    EXPECT_EQ(pianoRecord[2], 8); // no code stored: the factory byte stays
+    EXPECT_EQ(pianoRecord[3], 0);
+    EXPECT_EQ(pedalTable[0][2], 66);
+    EXPECT_EQ(pedalTable[0][3], 127);
+    EXPECT_EQ(pedalTable[0][4], 0);
+
+    const ControlRecord first = {0x1B, 0xB2, 77, 0x7F, 0x00, 0x00};
+    EXPECT_EQ(userDefinedTable[0], first);
+    EXPECT_EQ(userDefinedTable[17][3], 64);
+    EXPECT_EQ(userDefinedTable[17][4], 0);
+    const ControlRecord second = {0x19, 0x90, 0x4A, 0x7F, 0x00, 0x00};
+    const ControlRecord third = {0x19, 0x90, 0x4B, 0x7F, 0x00, 0x00};
+    EXPECT_EQ(userDefinedTable[1], second);
+    EXPECT_EQ(userDefinedTable[2], third);
+}
+
+TEST_F(ServiceTest, ProductIdsAreStoredInTheModesTree)
+{
+    service().setPid(2000);
+    EXPECT_EQ(service().getPid(), 2000);
+    service().setPid(0);
+    QuenPlus::deleteInstance();
+    EXPECT_EQ((int) storedModes()["pid"], 0);
+    EXPECT_TRUE(storedModes().hasProperty("pid"));
+}

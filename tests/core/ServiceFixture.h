@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/MappingKeys.h"
+#include "core/QuenPlus.h"
+#include "core/QuenPlusImpl.h"
+#include "platform/SettingsLocation.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+// A run of the service with its settings in a folder of the test's own. Each test runs in a
+// process of its own, so the service is created at most once in it.
+class ServiceTest : public testing::Test
+{
+protected:
+    void TearDown() override { QuenPlus::deleteInstance(); }
+
+    juce::File settingsFile() const { return temp.getChildFile("Quorvale/Nerrow/Nerrow.conf"); }
+
+    static juce::PropertiesFile::Options settingsOptions()
+    {
+        juce::PropertiesFile::Options options;
+        options.applicationName = "Nerrow";
+        options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
+        return options;
+    }
+
+    // What an earlier run left: "modes" holding the given XML text.
+    void storeSettings(const juce::String& modesText) const
+    {
+        juce::PropertiesFile file(settingsFile(), settingsOptions());
+        file.setValue("modes", modesText);
+        ASSERT_TRUE(file.save());
+    }
+
+    // The modes tree in the settings file, as the next run reads it.
+    juce::ValueTree storedModes() const
+    {
+        juce::PropertiesFile file(settingsFile(), settingsOptions());
+        const auto xml = file.getXmlValue("modes");
+        return xml != nullptr ? juce::ValueTree::fromXml(*xml) : juce::ValueTree();
+    }
+
+    // The default modes tree of a first run, as XML text, for editing before storing it.
+    static juce::String defaultModesText(const std::function<void(juce::ValueTree&)>& edit = {})
+    {
+        QuenPlus::getInstance();
+        QuenPlus::Impl fresh;
+        if (edit)
+            edit(fresh.modes);
+        return fresh.modes.toXmlString();
+    }
+
+    static QuenPlus& service() { return *QuenPlus::getInstance(); }
+
+    nerrow::test::TempFolder temp;
+    nerrow::ScopedSettingsFolder settingsFolder{temp.getFolder()};
+};
