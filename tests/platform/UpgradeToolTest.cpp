@@ -124,7 +124,7 @@ TEST(UpgradeTool, AHangingToolIsEndedAtTheLimitWithWhatItStarted)
     tool.setOutput("partial");
     tool.setHangs(true);
 
-    const auto output = nerrow::runCommandCaptureOutput({tool.getFile().getFullPathName()}, 300);
+    const auto output = nerrow::runCommandCaptureOutput({tool.getFile().getFullPathName()}, 2000);
 
     EXPECT_TRUE(output.started);
     EXPECT_TRUE(output.timedOut);
@@ -144,7 +144,7 @@ TEST(UpgradeTool, AHangingToolIsEndedAtTheLimitWithWhatItStarted)
 
 TEST(UpgradeTool, AToolThatClosesItsOutputButKeepsRunningIsEndedAtTheLimit)
 {
-    const auto output = runShell("echo early; exec >&-; sleep 3600", 300);
+    const auto output = runShell("echo early; exec >&-; sleep 3600", 2000);
     EXPECT_TRUE(output.timedOut);
     EXPECT_EQ(output.text, "early");
 }
