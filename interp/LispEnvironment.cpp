@@ -1,0 +1,28 @@
+#include "interp/LispEnvironment.h"
+
+#include "interp/LispInterpreter.h"
+#include "interp/SharedObjects.h"
+
+LispEnvironment::LispEnvironment(const std::vector<LispCell>& parameters,
+                                 const std::vector<LispCell>& arguments,
+                                 LispEnvironment* outerEnvironment)
+    : outer(outerEnvironment)
+{
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        bindings[parameters[i].text] = i < arguments.size() ? arguments[i] : nilCell;
+}
+
+LispEnvironment& LispEnvironment::find(const std::string& name)
+{
+    for (LispEnvironment* environment = this; environment != nullptr;
+         environment = environment->outer)
+        if (environment->bindings.count(name) != 0)
+            return *environment;
+
+    endInterpreter("unbound symbol '" + name + "'\n");
+}
+
+LispCell& LispEnvironment::operator[](const std::string& name)
+{
+    return bindings[name];
+}
