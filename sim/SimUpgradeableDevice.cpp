@@ -426,20 +426,31 @@ void SimUpgradeableDevice::checkPadding()
 
 void SimUpgradeableDevice::showNormalPorts()
 {
-    inputPort = backend.addInputPort(settings.inputName);
-    outputPort = backend.addOutputPort(settings.outputName, this);
+    showPorts(settings.inputName, settings.outputName, settings.furtherOutputNames);
 }
 
 void SimUpgradeableDevice::showUpgradePorts()
 {
-    inputPort = backend.addInputPort(settings.upgradeInputName);
-    outputPort = backend.addOutputPort(settings.upgradeOutputName, this);
+    showPorts(settings.upgradeInputName, settings.upgradeOutputName,
+              settings.furtherUpgradeOutputNames);
+}
+
+void SimUpgradeableDevice::showPorts(const juce::String& inputName, const juce::String& outputName,
+                                     const juce::StringArray& furtherOutputNames)
+{
+    inputPort = inputName.isEmpty() ? 0 : backend.addInputPort(inputName);
+    outputPort = backend.addOutputPort(outputName, this);
+    for (const auto& name : furtherOutputNames)
+        furtherOutputPorts.push_back(backend.addOutputPort(name, this));
 }
 
 void SimUpgradeableDevice::removePorts()
 {
     backend.removePort(outputPort);
     backend.removePort(inputPort);
+    for (int port : furtherOutputPorts)
+        backend.removePort(port);
+    furtherOutputPorts.clear();
 }
 
 void SimUpgradeableDevice::protocolError(const juce::String& text)

@@ -71,10 +71,14 @@ public:
 
     struct Settings
     {
+        // An empty input name shows no input in that mode.
         juce::String outputName;
         juce::String inputName;
         juce::String upgradeOutputName = "Quorvale firmware upgrade";
         juce::String upgradeInputName = "Quorvale firmware upgrade";
+        // Outputs shown after the first one in each mode, as "MIDIOUT2 (name)" on Windows.
+        juce::StringArray furtherOutputNames{};
+        juce::StringArray furtherUpgradeOutputNames{};
         // From the enter message to the upgrade-mode ports showing.
         double enterDelayMs = 100.0;
         // From the reset packet to the normal ports showing again.
@@ -147,6 +151,8 @@ private:
     void checkPadding();
     void showNormalPorts();
     void showUpgradePorts();
+    void showPorts(const juce::String& inputName, const juce::String& outputName,
+                   const juce::StringArray& furtherOutputNames);
     void removePorts();
     void protocolError(const juce::String& text);
     // Runs the action on the scheduler's thread after delayMs with the device locked, unless
@@ -169,6 +175,7 @@ private:
     bool leaving = false;
     int outputPort = 0;
     int inputPort = 0;
+    std::vector<int> furtherOutputPorts;
     std::vector<ReceivedMessage> received;
     size_t connectStart = 0;
     size_t lastStartMarker = 0;

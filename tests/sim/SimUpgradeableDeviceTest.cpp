@@ -161,3 +161,32 @@ TEST_F(SimUpgradeableDeviceTest, NeverEntersWhenSwitchedSo)
     EXPECT_EQ(backend.getOutputNames(), juce::StringArray({"Unit"}));
     EXPECT_EQ(device->getEnterMessages().size(), 1u);
 }
+
+TEST(SimUpgradeableDeviceKinds, FurtherPortsAndAnOutputOnlyUpgradePortGoWithTheirMode)
+{
+    SimMidiBackend backend;
+    nerrow::sim::VirtualClock clock{&backend.getScheduler()};
+    nerrow::ScopedClock scopedClock{clock};
+    SimUpgradeableDevice::Settings settings;
+    settings.outputName = "Unit";
+    settings.inputName = "Unit";
+    settings.furtherOutputNames = {"MIDIOUT2 (Unit)"};
+    settings.upgradeOutputName = "Quorvale firmware upgrade V1.00";
+    settings.upgradeInputName = {};
+    settings.furtherUpgradeOutputNames = {"MIDIOUT2 (Quorvale firmware upgrade V1.00)"};
+    SimUpgradeableDevice device(backend, settings);
+
+    EXPECT_EQ(backend.getOutputNames(), juce::StringArray({"Unit", "MIDIOUT2 (Unit)"}));
+    EXPECT_EQ(backend.getInputNames(), juce::StringArray({"Unit"}));
+
+    // The enter message reaches the device through its further port as well.
+    const std::uint8_t enter[] = {0xF0, 0x1D, 0x03, 0x01, 0x06, 0x00, 0x7F, 0x7F, 0xF7};
+    backend.openOutput(1)->sendMessageNow(juce::MidiMessage(enter, sizeof(enter)));
+    clock.advance(100);
+
+    EXPECT_TRUE(device.isInUpgradeMode());
+    EXPECT_EQ(backend.getOutputNames(),
+              juce::StringArray({"Quorvale firmware upgrade V1.00",
+                                 "MIDIOUT2 (Quorvale firmware upgrade V1.00)"}));
+    EXPECT_TRUE(backend.getInputNames().isEmpty());
+}
