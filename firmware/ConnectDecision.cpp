@@ -1,0 +1,62 @@
+#include "firmware/ConnectDecision.h"
+
+#include "core/ProductId.h"
+#include "firmware/PortNameRules.h"
+#include "firmware/WizardState.h"
+
+namespace quorvale
+{
+
+namespace
+{
+
+constexpr const char* onlyOneDeviceText = "Connect ONLY the device you want to update.";
+constexpr const char* unknownDeviceText =
+    "This device may be not able to be upgraded by this software.";
+constexpr const char* otherProductText = "The current Wrem cannot upgrade for this device.";
+
+ConnectDecision chosen(int productId)
+{
+    return {ConnectDecision::Outcome::chosen, productId, {}};
+}
+
+ConnectDecision refused(const char* text)
+{
+    return {ConnectDecision::Outcome::refused, 0, text};
+}
+
+ConnectDecision askToLeave()
+{
+    return {ConnectDecision::Outcome::askToLeave, 0, {}};
+}
+
+} // namespace
+
+ConnectDecision decideOnChosenDevice(const juce::String& deviceName, int chosenProductId,
+                                     int launchPid, int previousPid)
+{
+    const int upgradePorts = countMidiPortsMatching(upgradeModePortText, true);
+    const int namePorts = countMidiPortsMatching(deviceName, true);
+    const int unidentifiedChoice = acceptAnyProduct ? previousPid : launchPid;
+
+    if (!ProductId(chosenProductId).isValid())
+    {
+        if (isUpgradeModePortName(deviceName))
+        {
+            if (!tolerantMode)
+                return askToLeave();
+            return upgradePorts > 1 ? refused(onlyOneDeviceText) : chosen(unidentifiedChoice);
+        }
+        if (tolerantMode && deviceName.matchesWildcard(makerPortPattern, true))
+            return chosen(unidentifiedChoice);
+        return refused(unknownDeviceText);
+    }
+
+    if (upgradePorts > 0)
+        return askToLeave();
+    if (!acceptAnyProduct && chosenProductId != launchPid)
+        return refused(otherProductText);
+    return namePorts > 1 ? refused(onlyOneDeviceText) : chosen(chosenProductId);
+}
+
+} // namespace quorvale
