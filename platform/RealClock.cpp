@@ -2,7 +2,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace nerrow
 {
@@ -14,8 +16,16 @@ double RealClock::nowMs()
 
 void RealClock::sleep(int milliseconds)
 {
-    if (milliseconds > 0)
-        juce::Thread::sleep(milliseconds);
+    if (milliseconds <= 0)
+        return;
+
+    // The system's sleep overshoots by a tenth of a millisecond or more, which the mapping
+    // transfer's many 1 ms pauses would add up: sleep a little short, then wait out the rest.
+    constexpr int marginUs = 250;
+    const auto end = nowMs() + milliseconds;
+    std::this_thread::sleep_for(std::chrono::microseconds(milliseconds * 1000 - marginUs));
+    while (nowMs() < end)
+        std::this_thread::yield();
 }
 
 void RealClock::runMessageLoop(int milliseconds)

@@ -45,3 +45,14 @@ TEST(Clock, RealMessageLoopWaitLastsAtLeastItsTime)
         EXPECT_GE(clock.nowMs() - start, ms - 0.5) << ms;
     }
 }
+
+TEST(Clock, RealSleepLastsAtLeastItsTime)
+{
+    nerrow::RealClock clock;
+    for (int ms : {1, 2, 15})
+    {
+        const auto start = clock.nowMs();
+        clock.sleep(ms);
+        EXPECT_GE(clock.nowMs() - start, (double) ms) << ms;
+    }
+}
