@@ -252,4 +252,5 @@ TEST(MappingTransferTiming, ARealTransferTakesAtLeastItsPauses)
     ASSERT_EQ(transfers.size(), 1u);
     EXPECT_GE(transfers[0].times[2] - transfers[0].times[1], 2.0);
     EXPECT_GE(transfers[0].times[145] - transfers[0].times[2], 71.0);
+    QuenPlus::deleteInstance();
 }

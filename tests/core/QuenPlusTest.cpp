@@ -253,3 +253,19 @@ TEST_F(ServiceTest, ProductIdsAreStoredInTheModesTree)
     EXPECT_EQ((int) storedModes()["pid"], 0);
     EXPECT_TRUE(storedModes().hasProperty("pid"));
 }
+
+TEST_F(ServiceTest, CurrentNumbersComeFromTheCurrentModesTable)
+{
+    service().setCurrentMode(DawMode::reason);
+    EXPECT_EQ(currentNumberForControl(6), 0x59);
+    EXPECT_EQ(currentNumberForControl(31), 0x32); // the key bed reads row 0 of the table
+    EXPECT_EQ(currentNumberForControl(35), 0x5B); // a pedal reads row 3 of the table
+
+    service().setCurrentMode(DawMode::userDefined);
+    userDefinedTable[5][2] = 0x21;
+    EXPECT_EQ(currentNumberForControl(6), 0x21);
+
+    service().setCurrentMode(DawMode::proTools);
+    nuendoTable[5][2] = 0x22;
+    EXPECT_EQ(currentNumberForControl(6), 0x22);
+}
