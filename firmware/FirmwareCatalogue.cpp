@@ -2,7 +2,8 @@
 
 #include "firmware/FirmwareServer.h"
 #include "firmware/HttpTransfer.h"
-#include "platform/Clock.h"
+#include "firmware/MidiInputHandler.h"
+#include "firmware/WaitWithMessageLoop.h"
 
 namespace quorvale
 {
@@ -66,7 +67,7 @@ bool isServerReachable(const juce::URL& url)
         if (stream != nullptr && status >= 200 && status <= 299)
             return true;
 
-        nerrow::clock().runMessageLoop(probeRetryWaitMs);
+        waitWithMessageLoop(probeRetryWaitMs);
     }
 
     return false;
@@ -119,7 +120,8 @@ juce::Result downloadFirmwareFile(const juce::URL& url, const juce::File& target
         if (file.failedToOpen() || !file.setPosition(0) || file.truncate().failed())
             return juce::Result::fail("Cannot write " + target.getFullPathName());
 
-        HttpTransfer transfer(url, {limits.stallMs, limits.overallMs, maxFirmwareImageBytes}, file);
+        HttpTransfer transfer(
+            url, {limits.stallMs, limits.overallMs, MidiInputHandler::largestImage}, file);
         outcome = transfer.perform(cancelRequested);
 
         file.flush();

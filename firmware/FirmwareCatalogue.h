@@ -14,9 +14,6 @@ namespace quorvale
 // children are the entries, with the text properties "pid", "name", "version" and "fw".
 using FirmwareCatalogue = juce::ValueTree;
 
-// The largest image the upload accepts.
-constexpr juce::int64 maxFirmwareImageBytes = 2097151;
-
 // "firmware-special.xml" for the products that have their own document, else "firmware.xml".
 juce::String firmwareCatalogueDocumentName(int productId);
 
@@ -39,8 +36,8 @@ struct FirmwareDownloadLimits
 
 // Downloads a firmware file into target (created or replaced) on a worker thread while the
 // calling message thread runs the message loop; cancelRequested is asked every 32 ms.
-// Succeeds only with a 2xx status, the whole announced length and at most
-// maxFirmwareImageBytes; on failure target is deleted.
+// Succeeds only with a 2xx status, the whole announced length and at most the largest image the
+// upload accepts; on failure target is deleted.
 juce::Result downloadFirmwareFile(const juce::URL& url, const juce::File& target,
                                   const std::function<bool()>& cancelRequested = {},
                                   const FirmwareDownloadLimits& limits = {});

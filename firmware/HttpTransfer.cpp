@@ -1,6 +1,6 @@
 #include "firmware/HttpTransfer.h"
 
-#include "platform/Clock.h"
+#include "firmware/WaitWithMessageLoop.h"
 
 namespace quorvale
 {
@@ -45,7 +45,7 @@ juce::Result HttpTransfer::perform(const std::function<bool()>& cancelRequested)
         else if (realTimeMs() >= deadline)
             stop(Stop::timedOut);
 
-        nerrow::clock().runMessageLoop(pollIntervalMs);
+        waitWithMessageLoop(pollIntervalMs);
     }
 
     waitForThreadToExit(-1);

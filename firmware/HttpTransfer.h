@@ -37,7 +37,7 @@ public:
     HttpTransfer(const HttpTransfer&) = delete;
     HttpTransfer& operator=(const HttpTransfer&) = delete;
 
-    // Runs the transfer to its end, waiting through the process clock's message loop and asking
+    // Runs the transfer to its end, waiting with the message loop running and asking
     // cancelRequested at every look. Returns once the worker has stopped, so the destination is
     // the caller's again. Call it once.
     juce::Result perform(const std::function<bool()>& cancelRequested = {});

@@ -1,5 +1,6 @@
 #include "firmware/FirmwareCatalogue.h"
 #include "firmware/FirmwareServer.h"
+#include "firmware/MidiInputHandler.h"
 #include "tests/support/CatalogueServer.h"
 #include "tests/support/TempFolder.h"
 
@@ -8,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 
 using nerrow::test::CatalogueServer;
 using nerrow::test::TempFolder;
 using quorvale::downloadFirmwareFile;
-using quorvale::maxFirmwareImageBytes;
+
+constexpr auto maxFirmwareImageBytes = quorvale::MidiInputHandler::largestImage;
 
 namespace
 {
@@ -31,6 +34,13 @@ juce::MemoryBlock contentsOf(const juce::File& file)
     juce::MemoryBlock data;
     file.loadFileAsData(data);
     return data;
+}
+
+// MemoryBlock's own comparison hands memcmp a null pointer for empty blocks.
+bool sameBytes(const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    return a.getSize() == b.getSize()
+           && (a.getSize() == 0 || std::memcmp(a.getData(), b.getData(), a.getSize()) == 0);
 }
 
 } // namespace
@@ -52,7 +62,7 @@ TEST(FirmwareDownload, ImageArrivesWholeUnderAnEncodedName)
         downloadFirmwareFile(quorvale::firmwareFileUrl("tessark/Tessark 4S VST 1.05.bin"), target);
 
     ASSERT_TRUE(result.wasOk()) << result.getErrorMessage();
-    EXPECT_TRUE(contentsOf(target) == image);
+    EXPECT_TRUE(sameBytes(contentsOf(target), image));
     EXPECT_EQ(server.getRequests(),
               juce::StringArray({"GET /tessark/Tessark%204S%20VST%201.05.bin"}));
 }
@@ -94,7 +104,7 @@ TEST(FirmwareDownload, ServerFaultsFailAndLeaveNoFile)
 
         EXPECT_EQ(result.wasOk(), c.succeeds) << c.name << ": " << result.getErrorMessage();
         if (c.succeeds)
-            EXPECT_TRUE(contentsOf(target) == image) << c.name;
+            EXPECT_TRUE(sameBytes(contentsOf(target), image)) << c.name;
         else
             EXPECT_FALSE(target.exists()) << c.name;
     }
