@@ -116,6 +116,19 @@ bool DeviceSelectComponent::confirmSelection()
     return true;
 }
 
+int DeviceSelectComponent::runInDialog(juce::Component* centreAround)
+{
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = "Choose Your Quorvale Device";
+    options.content.setNonOwned(this);
+    options.componentToCentreAround = centreAround;
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.resizable = false;
+    options.useBottomRightCornerResizer = false;
+    return nerrow::dialogs().runModal(options);
+}
+
 void DeviceSelectComponent::resized()
 {
     const int w = getWidth();

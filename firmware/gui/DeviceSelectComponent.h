@@ -28,6 +28,10 @@ public:
     // The OK action; true when the selection was accepted.
     bool confirmSelection();
 
+    // Runs the panel, not owned, in the modal dialog "Choose Your Quorvale Device" centred
+    // around the component; 1 when OK was accepted, 0 for Cancel, Escape or the close button.
+    int runInDialog(juce::Component* centreAround);
+
     void resized() override;
     void buttonClicked(juce::Button* button) override;
     void comboBoxChanged(juce::ComboBox* box) override;

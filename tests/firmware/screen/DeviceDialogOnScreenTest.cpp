@@ -72,15 +72,9 @@ protected:
         xdotool({"mousemove", juce::String(centre.x), juce::String(centre.y), "click", "1"});
     }
 
-    // Runs the panel in a modal dialog as the wizard does; the actions run in turn once it shows.
+    // Runs the panel in its modal dialog; the actions run in turn once it shows.
     int run(quorvale::DeviceSelectComponent& panel, std::vector<std::function<void()>> actions)
     {
-        juce::DialogWindow::LaunchOptions options;
-        options.content.setNonOwned(&panel);
-        options.dialogTitle = "Choose Your Quorvale Device";
-        options.escapeKeyTriggersCloseButton = true;
-        options.useNativeTitleBar = true;
-        options.resizable = false;
         for (size_t i = 0; i < actions.size(); ++i)
             juce::Timer::callAfterDelay(300 * (int) (i + 1),
                                         [&panel, &actions, i, this]
@@ -88,7 +82,7 @@ protected:
                                             showingAtAction.push_back(panel.isShowing());
                                             actions[i]();
                                         });
-        return options.runModal();
+        return panel.runInDialog(nullptr);
     }
 
     std::vector<bool> showingAtAction;
@@ -143,6 +137,22 @@ TEST_F(DeviceDialogOnScreen, EscapeClosesTheDialogWithZero)
 
     EXPECT_EQ(result, 0);
     EXPECT_FALSE(panel.isShowing());
+}
+
+TEST_F(DeviceDialogOnScreen, TheDialogHasItsTitleAndAFixedSize)
+{
+    quorvale::DeviceSelectComponent panel(133, {});
+    juce::String title;
+    run(panel, {[&]
+                {
+                    auto* window = panel.findParentComponentOfClass<juce::DialogWindow>();
+                    title = window->getName();
+                    EXPECT_FALSE(window->isResizable());
+                    EXPECT_TRUE(window->isUsingNativeTitleBar());
+                    clickOn(child(panel, "Cancel"));
+                }});
+
+    EXPECT_EQ(title, "Choose Your Quorvale Device");
 }
 
 } // namespace
