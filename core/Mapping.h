@@ -52,10 +52,13 @@ public:
     void restoreDefaults();
     void reset();
 
-    operator juce::ValueTree&() noexcept { return tree; }
-    operator const juce::ValueTree&() const noexcept { return tree; }
-    juce::ValueTree& getTree() noexcept { return tree; }
-    const juce::ValueTree& getTree() const noexcept { return tree; }
+    // A temporary Mapping gives its tree by value, so no reference outlives it.
+    operator juce::ValueTree&() & noexcept { return tree; }
+    operator const juce::ValueTree&() const& noexcept { return tree; }
+    operator juce::ValueTree() && noexcept { return tree; }
+    juce::ValueTree& getTree() & noexcept { return tree; }
+    const juce::ValueTree& getTree() const& noexcept { return tree; }
+    juce::ValueTree getTree() && noexcept { return tree; }
 
     // The tree operations used on maps.
     bool isValid() const noexcept { return tree.isValid(); }
