@@ -1,4 +1,5 @@
 #include "app/AboutComponent.h"
+#include "interp/SharedObjects.h"
 
 #include <cstring>
 

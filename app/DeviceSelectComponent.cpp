@@ -1,4 +1,5 @@
 #include "app/DeviceSelectComponent.h"
+#include "interp/SharedObjects.h"
 
 #include "app/KeyboardPorts.h"
 

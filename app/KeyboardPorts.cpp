@@ -1,4 +1,5 @@
 #include "app/KeyboardPorts.h"
+#include "interp/SharedObjects.h"
 
 #include "core/ProductCatalogue.h"
 #include "platform/MidiPorts.h"

@@ -1,4 +1,5 @@
 #include "app/Pictures.h"
+#include "interp/SharedObjects.h"
 
 #include <cstdint>
 

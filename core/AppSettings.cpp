@@ -1,4 +1,5 @@
 #include "core/AppSettings.h"
+#include "interp/SharedObjects.h"
 
 #include "platform/SettingsLocation.h"
 

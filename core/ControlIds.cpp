@@ -1,4 +1,5 @@
 #include "core/ControlIds.h"
+#include "interp/SharedObjects.h"
 
 #include "core/ControlKind.h"
 

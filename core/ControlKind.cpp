@@ -1,4 +1,5 @@
 #include "core/ControlKind.h"
+#include "interp/SharedObjects.h"
 
 const juce::StringArray& controlKindNames()
 {

@@ -1,4 +1,5 @@
 #include "core/ControlMessages.h"
+#include "interp/SharedObjects.h"
 
 #include "core/HalfByteTransport.h"
 #include "core/MappingKeys.h"

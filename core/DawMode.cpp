@@ -1,4 +1,5 @@
 #include "core/DawMode.h"
+#include "interp/SharedObjects.h"
 
 const juce::StringArray& dawModeNames()
 {

@@ -1,4 +1,5 @@
 #include "core/HalfByteTransport.h"
+#include "interp/SharedObjects.h"
 
 std::pair<int, int> splitNibbles(juce::uint8 byte)
 {

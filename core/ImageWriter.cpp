@@ -1,4 +1,5 @@
 #include "core/ImageWriter.h"
+#include "interp/SharedObjects.h"
 
 #include "core/ControlIds.h"
 #include "core/MappingKeys.h"

@@ -1,4 +1,5 @@
 #include "core/ItemNames.h"
+#include "interp/SharedObjects.h"
 
 #include "core/MessageType.h"
 

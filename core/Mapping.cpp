@@ -1,4 +1,5 @@
 #include "core/Mapping.h"
+#include "interp/SharedObjects.h"
 
 #include "core/ControlIds.h"
 #include "core/ControlKind.h"

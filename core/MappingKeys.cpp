@@ -1,4 +1,5 @@
 #include "core/MappingKeys.h"
+#include "interp/SharedObjects.h"
 
 namespace MappingKeys
 {

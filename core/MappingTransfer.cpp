@@ -1,4 +1,5 @@
 #include "core/MappingTransfer.h"
+#include "interp/SharedObjects.h"
 
 #include "core/PresetTables.h"
 

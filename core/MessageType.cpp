@@ -1,4 +1,5 @@
 #include "core/MessageType.h"
+#include "interp/SharedObjects.h"
 
 namespace
 {

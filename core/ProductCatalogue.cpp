@@ -1,4 +1,5 @@
 #include "core/ProductCatalogue.h"
+#include "interp/SharedObjects.h"
 
 int specialFamilySelected = 0;
 

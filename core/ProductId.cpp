@@ -1,4 +1,5 @@
 #include "core/ProductId.h"
+#include "interp/SharedObjects.h"
 
 bool isKnownProduct(int productId)
 {

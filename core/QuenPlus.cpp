@@ -1,4 +1,5 @@
 #include "core/QuenPlus.h"
+#include "interp/SharedObjects.h"
 
 #include "core/ImageWriter.h"
 #include "core/MappingKeys.h"

@@ -1,4 +1,5 @@
 #include "core/QuenPlusImpl.h"
+#include "interp/SharedObjects.h"
 
 #include "core/HalfByteTransport.h"
 #include "core/ImageWriter.h"

@@ -1,4 +1,5 @@
 #include "firmware/ChooseDeviceName.h"
+#include "interp/SharedObjects.h"
 
 #include "core/ProductCatalogue.h"
 #include "firmware/PortNameRules.h"

@@ -1,4 +1,5 @@
 #include "firmware/ConnectDecision.h"
+#include "interp/SharedObjects.h"
 
 #include "core/ProductId.h"
 #include "firmware/PortNameRules.h"

@@ -1,4 +1,5 @@
 #include "firmware/CountUnitsWithProductId.h"
+#include "interp/SharedObjects.h"
 
 #include "core/ProductCatalogue.h"
 #include "firmware/PortNameRules.h"

@@ -1,4 +1,5 @@
 #include "firmware/CountUpgradeModeUnits.h"
+#include "interp/SharedObjects.h"
 
 #include "firmware/PortNameRules.h"
 #include "platform/MidiPorts.h"

@@ -1,4 +1,5 @@
 #include "firmware/DigitBeforeFirstDot.h"
+#include "interp/SharedObjects.h"
 
 namespace quorvale
 {

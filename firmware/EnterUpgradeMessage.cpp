@@ -1,4 +1,5 @@
 #include "firmware/EnterUpgradeMessage.h"
+#include "interp/SharedObjects.h"
 
 #include <array>
 #include <initializer_list>

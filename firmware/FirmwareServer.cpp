@@ -1,4 +1,5 @@
 #include "firmware/FirmwareServer.h"
+#include "interp/SharedObjects.h"
 
 #include <cstring>
 

@@ -1,4 +1,5 @@
 #include "firmware/HttpTransfer.h"
+#include "interp/SharedObjects.h"
 
 #include "firmware/WaitWithMessageLoop.h"
 

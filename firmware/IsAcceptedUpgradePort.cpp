@@ -1,4 +1,5 @@
 #include "firmware/IsAcceptedUpgradePort.h"
+#include "interp/SharedObjects.h"
 
 #include "firmware/PortNameRules.h"
 #include "firmware/WizardState.h"

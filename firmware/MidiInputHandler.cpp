@@ -1,4 +1,5 @@
 #include "firmware/MidiInputHandler.h"
+#include "interp/SharedObjects.h"
 
 #include "core/HalfByteTransport.h"
 #include "firmware/WaitWithMessageLoop.h"

@@ -1,4 +1,5 @@
 #include "firmware/PortNameRules.h"
+#include "interp/SharedObjects.h"
 
 #include "core/ProductCatalogue.h"
 #include "firmware/IsAcceptedUpgradePort.h"

@@ -1,4 +1,5 @@
 #include "firmware/PortNumberOfName.h"
+#include "interp/SharedObjects.h"
 
 namespace quorvale
 {

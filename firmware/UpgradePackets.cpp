@@ -1,4 +1,5 @@
 #include "firmware/UpgradePackets.h"
+#include "interp/SharedObjects.h"
 
 #include <algorithm>
 #include <numeric>

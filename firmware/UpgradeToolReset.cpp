@@ -1,4 +1,5 @@
 #include "firmware/UpgradeToolReset.h"
+#include "interp/SharedObjects.h"
 
 #include "firmware/WizardState.h"
 #include "platform/UpgradeTool.h"

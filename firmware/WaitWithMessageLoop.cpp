@@ -1,4 +1,5 @@
 #include "firmware/WaitWithMessageLoop.h"
+#include "interp/SharedObjects.h"
 
 #include "platform/Clock.h"
 

@@ -1,4 +1,5 @@
 #include "firmware/WizardState.h"
+#include "interp/SharedObjects.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,5 @@
 #include "firmware/WizardTexts.h"
+#include "interp/SharedObjects.h"
 
 #include "firmware/WizardState.h"
 

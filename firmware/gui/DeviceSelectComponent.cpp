@@ -1,4 +1,5 @@
 #include "firmware/gui/DeviceSelectComponent.h"
+#include "interp/SharedObjects.h"
 
 #include "core/ProductCatalogue.h"
 #include "firmware/CountUpgradeModeUnits.h"
