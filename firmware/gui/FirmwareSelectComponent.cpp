@@ -1,0 +1,74 @@
+#include "firmware/gui/FirmwareSelectComponent.h"
+
+#include "firmware/FirmwareServer.h"
+#include "firmware/PortNameRules.h"
+#include "firmware/WizardState.h"
+
+namespace quorvale
+{
+
+FirmwareSelectComponent::FirmwareSelectComponent(const juce::ValueTree& firmwares)
+    : juce::Component("DeviceSelectComponent"), entries(firmwares.createCopy())
+{
+    okButton.setButtonText("OK");
+    addAndMakeVisible(okButton);
+    cancelButton.setButtonText("Cancel");
+    addAndMakeVisible(cancelButton);
+    addAndMakeVisible(versionBox);
+
+    for (int i = 0; i < entries.getNumChildren(); ++i)
+    {
+        const auto entry = entries.getChild(i);
+        versionBox.addItem(entry["name"].toString() + " V" + entry["version"].toString(), i + 1);
+    }
+    versionBox.setSelectedItemIndex(0, juce::sendNotificationAsync);
+
+    okButton.addListener(this);
+    cancelButton.addListener(this);
+    versionBox.addListener(this);
+    setSize(300, 200);
+
+    if (automaticMode)
+        okButton.triggerClick();
+}
+
+FirmwareSelectComponent::~FirmwareSelectComponent()
+{
+    okButton.removeListener(this);
+    cancelButton.removeListener(this);
+    versionBox.removeListener(this);
+}
+
+juce::URL FirmwareSelectComponent::getSelectedFirmwareUrl() const
+{
+    const int index = versionBox.getSelectedItemIndex();
+    if (index < 0 || index >= entries.getNumChildren())
+        return {};
+
+    return firmwareFileUrl(entries.getChild(index)["fw"].toString());
+}
+
+void FirmwareSelectComponent::resized()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    versionBox.setBounds(8, h / 2 - 24, w - 16, 24);
+
+    auto strip = getLocalBounds().removeFromBottom(30).translated(-10, -10);
+    cancelButton.setBounds(strip.removeFromRight(100));
+    okButton.setBounds(strip.removeFromRight(100));
+}
+
+void FirmwareSelectComponent::buttonClicked(juce::Button* button)
+{
+    auto* window = findParentComponentOfClass<juce::DialogWindow>();
+    if (window == nullptr)
+        return;
+
+    if (button == &cancelButton)
+        window->closeButtonPressed();
+    else if (button == &okButton && isListedMidiPort(versionBox.getText(), true, true))
+        window->exitModalState(1);
+}
+
+} // namespace quorvale

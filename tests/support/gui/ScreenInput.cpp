@@ -1,0 +1,63 @@
+#include "tests/support/gui/ScreenInput.h"
+
+namespace nerrow::test
+{
+
+namespace
+{
+
+bool runToEnd(const juce::StringArray& command)
+{
+    juce::ChildProcess process;
+    if (!process.start(command, 0))
+        return false;
+    // The message loop runs meanwhile, so windows answer the events at once.
+    while (process.isRunning())
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    return process.getExitCode() == 0;
+}
+
+} // namespace
+
+juce::String whyNoScreen()
+{
+    if (juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isEmpty())
+        return "needs an X display (run under xvfb-run)";
+    if (!juce::File("/usr/bin/xdotool").existsAsFile())
+        return "needs xdotool to drive the mouse and keyboard";
+    return {};
+}
+
+void installXErrorHandler()
+{
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase*
+    { return nullptr; };
+}
+
+void xdotool(const juce::StringArray& arguments)
+{
+    juce::StringArray command{"/usr/bin/xdotool"};
+    command.addArray(arguments);
+    runToEnd(command);
+}
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (!condition() && juce::Time::getMillisecondCounter() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    return condition();
+}
+
+void clickOn(juce::Component& target)
+{
+    const auto centre = target.getScreenBounds().getCentre();
+    xdotool({"mousemove", juce::String(centre.x), juce::String(centre.y), "click", "1"});
+}
+
+bool saveScreenshot(const juce::File& png)
+{
+    return runToEnd({"import", "-window", "root", png.getFullPathName()});
+}
+
+} // namespace nerrow::test

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+// Driving real windows under X the way a person does: the mouse and the keys through xdotool,
+// with the message loop running meanwhile.
+namespace nerrow::test
+{
+
+// Why windows cannot be driven here (no display, no xdotool); empty when they can.
+juce::String whyNoScreen();
+
+// JUCE installs its X error handler only for an application; a test's windows need it.
+void installXErrorHandler();
+
+// Runs xdotool with the arguments while the message loop runs.
+void xdotool(const juce::StringArray& arguments);
+
+// Runs the message loop until the condition holds or the time is up; the condition's value.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+// A click with the first mouse button in the middle of the component.
+void clickOn(juce::Component& target);
+
+// A PNG of the whole screen, for looking at what a person would see.
+bool saveScreenshot(const juce::File& png);
+
+} // namespace nerrow::test
