@@ -37,18 +37,6 @@ protected:
         return firmwares;
     }
 
-    static juce::Component& child(juce::Component& parent, const juce::String& buttonText)
-    {
-        for (auto* c : parent.getChildren())
-        {
-            auto* button = dynamic_cast<juce::Button*>(c);
-            if (buttonText.isEmpty() ? dynamic_cast<juce::ComboBox*>(c) != nullptr
-                                     : button != nullptr && button->getButtonText() == buttonText)
-                return *c;
-        }
-        throw std::logic_error("no such child");
-    }
-
     // Runs the panel modally as the wizard does; the actions run in turn once it shows.
     int run(quorvale::FirmwareSelectComponent& panel, std::vector<std::function<void()>> actions)
     {
@@ -78,7 +66,7 @@ TEST_F(VersionDialogOnScreen, OkAndCancelEndTheRunWithOneAndZero)
     {
         showingAtAction.clear();
         quorvale::FirmwareSelectComponent panel(catalogue({"Tessark 4S", "Tessark 6S"}));
-        const int result = run(panel, {[&] { clickOn(child(panel, button)); }});
+        const int result = run(panel, {[&] { clickOn(childControl(panel, button)); }});
 
         EXPECT_EQ(result, juce::String(button) == "OK" ? 1 : 0) << button;
         EXPECT_EQ(showingAtAction, std::vector<bool>{true}) << button;
@@ -88,7 +76,7 @@ TEST_F(VersionDialogOnScreen, OkAndCancelEndTheRunWithOneAndZero)
 TEST_F(VersionDialogOnScreen, OkOnARefusedNameKeepsTheDialogUpAndEscapeEndsIt)
 {
     quorvale::FirmwareSelectComponent panel(catalogue({"Microsoft Tessark Driver"}));
-    const int result = run(panel, {[&] { clickOn(child(panel, "OK")); },
+    const int result = run(panel, {[&] { clickOn(childControl(panel, "OK")); },
                                    [&] {
                                        xdotool({"key", "Escape"});
                                    }});
@@ -101,7 +89,7 @@ TEST_F(VersionDialogOnScreen, AutomaticModeConfirmsTheFirstVersionByItself)
 {
     quorvale::automaticMode = true;
     quorvale::FirmwareSelectComponent panel(catalogue({"Tessark 4S", "Tessark 6S"}));
-    juce::Timer::callAfterDelay(3000, [&] { clickOn(child(panel, "Cancel")); });
+    juce::Timer::callAfterDelay(3000, [&] { clickOn(childControl(panel, "Cancel")); });
 
     EXPECT_EQ(run(panel, {}), 1);
     EXPECT_EQ(panel.getSelectedFirmwareUrl().toString(true), "https://fw.test/Tessark%204S.bin");

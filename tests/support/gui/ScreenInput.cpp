@@ -1,5 +1,7 @@
 #include "tests/support/gui/ScreenInput.h"
 
+#include <stdexcept>
+
 namespace nerrow::test
 {
 
@@ -47,6 +49,18 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs)
     while (!condition() && juce::Time::getMillisecondCounter() < end)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     return condition();
+}
+
+juce::Component& childControl(juce::Component& parent, const juce::String& buttonText)
+{
+    for (auto* c : parent.getChildren())
+    {
+        auto* button = dynamic_cast<juce::Button*>(c);
+        if (buttonText.isEmpty() ? dynamic_cast<juce::ComboBox*>(c) != nullptr
+                                 : button != nullptr && button->getButtonText() == buttonText)
+            return *c;
+    }
+    throw std::logic_error("no such child: " + buttonText.toStdString());
 }
 
 void clickOn(juce::Component& target)

@@ -21,6 +21,10 @@ void xdotool(const juce::StringArray& arguments);
 // Runs the message loop until the condition holds or the time is up; the condition's value.
 bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 
+// The child button with this caption, or with an empty caption the child combo box; throws
+// std::logic_error when there is none.
+juce::Component& childControl(juce::Component& parent, const juce::String& buttonText);
+
 // A click with the first mouse button in the middle of the component.
 void clickOn(juce::Component& target);
 
