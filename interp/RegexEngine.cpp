@@ -14,13 +14,16 @@ int reStatus = 0;
 
 const char* const reMessages[] = {"", "syntax error", "internal error"};
 
-// Freed nodes wait here, chained through link[0], for the next patterns: compiling on every call
-// would otherwise spend most of its time in the allocator.
-ReNode* reFreeNodes = nullptr;
+// Freed nodes wait in freeNodes[0, freeNodeCount) for the next patterns: compiling on every call
+// would otherwise spend most of its time in the allocator. A compilation only takes nodes, so the
+// slots it took from keep their nodes until it ends, and a rejected pattern gives them back by
+// restoring the count. The store is never destroyed: the free nodes stay reachable to the end.
+std::vector<ReNode*>& freeNodes = *new std::vector<ReNode*>();
+std::size_t freeNodeCount = 0;
+std::size_t freeNodeCountBeforeCompiling = 0;
 
-// Every node of the pattern being compiled, so that a rejected pattern's nodes can be freed
-// after the jump out of a half-built tree.
-std::vector<ReNode*> reCompiledNodes;
+// Nodes the compilation in progress had to allocate anew.
+std::vector<ReNode*> newlyAllocatedNodes;
 
 [[noreturn]] void reFail()
 {
@@ -29,28 +32,42 @@ std::vector<ReNode*> reCompiledNodes;
 
 void reReleaseNode(ReNode* node)
 {
-    node->link[0] = reFreeNodes;
-    reFreeNodes = node;
+    if (freeNodeCount == freeNodes.size())
+        freeNodes.push_back(node);
+    else
+        freeNodes[freeNodeCount] = node;
+    ++freeNodeCount;
 }
 
 ReNode* reNewNode(std::int32_t kind)
 {
-    ReNode* node = reFreeNodes;
-    if (node != nullptr)
-        reFreeNodes = node->link[0];
+    ReNode* node;
+    if (freeNodeCount > 0)
+    {
+        node = freeNodes[--freeNodeCount];
+    }
     else
+    {
         node = new ReNode;
+        newlyAllocatedNodes.push_back(node);
+    }
     *node = ReNode{};
     node->kind = kind;
-    reCompiledNodes.push_back(node);
     return node;
+}
+
+void reStartCompiling()
+{
+    freeNodeCountBeforeCompiling = freeNodeCount;
+    newlyAllocatedNodes.clear();
 }
 
 void reDiscardCompiledNodes()
 {
-    for (ReNode* node : reCompiledNodes)
+    freeNodeCount = freeNodeCountBeforeCompiling;
+    for (ReNode* node : newlyAllocatedNodes)
         reReleaseNode(node);
-    reCompiledNodes.clear();
+    newlyAllocatedNodes.clear();
 }
 
 void reExpect(char c)
@@ -192,7 +209,6 @@ ReNode* reParseWholePattern()
         reStatus = 2;
         return nullptr;
     }
-    reCompiledNodes.clear();
     return tree;
 }
 
@@ -320,7 +336,7 @@ const char* reNextAnchored(const ReAnchor& anchor, const char* p)
 ReNode* reCompile(const char* pattern)
 {
     reCursor = pattern;
-    reCompiledNodes.clear();
+    reStartCompiling();
     if (setjmp(reErrorJump) != 0)
     {
         reDiscardCompiledNodes();
@@ -426,7 +442,8 @@ void reFreeTree(ReNode* node)
     // Along the sequence chain in a loop, so a long pattern does not recurse deeply.
     while (node != nullptr)
     {
-        reFreeTree(node->link[1]);
+        if (node->link[1] != nullptr)
+            reFreeTree(node->link[1]);
         ReNode* next = node->link[0];
         reReleaseNode(node);
         node = next;
