@@ -1,4 +1,5 @@
 #include "firmware/FirmwareFileRules.h"
+#include "interp/SharedObjects.h"
 
 namespace quorvale
 {

@@ -1,4 +1,5 @@
 #include "firmware/gui/FirmwareSelectComponent.h"
+#include "interp/SharedObjects.h"
 
 #include "firmware/FirmwareServer.h"
 #include "firmware/PortNameRules.h"
