@@ -330,6 +330,8 @@ void SimUpgradeableDevice::handleControlPacket(const std::vector<std::uint8_t>& 
         reset = true;
         answer(faults.reset, resetReply);
 
+        if (faults.staysInUpgradeMode)
+            return;
         const auto faultDelay = faults.reset.extraDelayMs;
         later(settings.replyDelayMs + faultDelay + settings.leaveDelayMs,
               [this]

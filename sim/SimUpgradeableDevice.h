@@ -67,6 +67,8 @@ public:
         int vanishAfterBlock = -1;
         // The enter-upgrade-mode message is ignored.
         bool neverEntersUpgradeMode = false;
+        // The reset packet is answered, but the device stays in upgrade mode.
+        bool staysInUpgradeMode = false;
     };
 
     struct Settings

@@ -20,6 +20,11 @@ Dialogs& juceDialogs()
 
 } // namespace
 
+int Dialogs::runModalWindow(juce::DialogWindow& window)
+{
+    return window.runModalLoop();
+}
+
 Dialogs& dialogs()
 {
     if (auto* installed = installedDialogs.load())
@@ -32,8 +37,7 @@ void setDialogs(Dialogs* newDialogs)
     installedDialogs.store(newDialogs);
 }
 
-ScopedDialogs::ScopedDialogs(Dialogs& newDialogs)
-    : previous(installedDialogs.exchange(&newDialogs))
+ScopedDialogs::ScopedDialogs(Dialogs& newDialogs) : previous(installedDialogs.exchange(&newDialogs))
 {
 }
 

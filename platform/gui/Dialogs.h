@@ -40,6 +40,10 @@ public:
 
     // Opens a dialog that runs modally while the caller goes on.
     virtual void launchAsync(juce::DialogWindow::LaunchOptions& options) = 0;
+
+    // Runs a dialog window of the caller's own modally and returns its modal result; for
+    // windows whose close the caller must handle itself, which LaunchOptions cannot make.
+    virtual int runModalWindow(juce::DialogWindow& window);
 };
 
 // The process-wide dialog layer: JUCE's own dialogs unless replaced.

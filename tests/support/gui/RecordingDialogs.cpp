@@ -3,8 +3,7 @@
 namespace nerrow::test
 {
 
-RecordingDialogs::RecordingDialogs()
-    : previous(&nerrow::dialogs())
+RecordingDialogs::RecordingDialogs() : previous(&nerrow::dialogs())
 {
     nerrow::setDialogs(this);
 }
@@ -24,14 +23,13 @@ std::vector<ShownDialog> RecordingDialogs::ofKind(ShownDialog::Kind kind) const
 }
 
 void RecordingDialogs::showMessageBox(juce::MessageBoxIconType icon, const juce::String& title,
-                                      const juce::String& message,
-                                      const juce::String& buttonText, juce::Component*)
+                                      const juce::String& message, const juce::String& buttonText,
+                                      juce::Component*)
 {
     shown.push_back({ShownDialog::Kind::messageBox, icon, title, message, {buttonText}, {}});
 }
 
-void RecordingDialogs::showMessageBoxAsync(juce::MessageBoxIconType icon,
-                                           const juce::String& title,
+void RecordingDialogs::showMessageBoxAsync(juce::MessageBoxIconType icon, const juce::String& title,
                                            const juce::String& message,
                                            const juce::String& buttonText, juce::Component*)
 {
@@ -39,8 +37,7 @@ void RecordingDialogs::showMessageBoxAsync(juce::MessageBoxIconType icon,
 }
 
 bool RecordingDialogs::showOkCancelBox(juce::MessageBoxIconType icon, const juce::String& title,
-                                       const juce::String& message,
-                                       const juce::String& button1Text,
+                                       const juce::String& message, const juce::String& button1Text,
                                        const juce::String& button2Text, juce::Component*)
 {
     shown.push_back(
@@ -85,6 +82,12 @@ void RecordingDialogs::launchAsync(juce::DialogWindow::LaunchOptions& options)
     shown.push_back({ShownDialog::Kind::async, {}, options.dialogTitle, {}, {}, {}});
     if (onLaunchAsync)
         onLaunchAsync(options);
+}
+
+int RecordingDialogs::runModalWindow(juce::DialogWindow& window)
+{
+    shown.push_back({ShownDialog::Kind::modal, {}, window.getName(), {}, {}, {}});
+    return onRunModalWindow ? onRunModalWindow(window) : 0;
 }
 
 } // namespace nerrow::test

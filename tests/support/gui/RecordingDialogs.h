@@ -47,6 +47,9 @@ public:
     std::function<int(juce::DialogWindow::LaunchOptions&)> onRunModal;
     // Sees an asynchronous launch; the content is deleted afterwards when the options own it.
     std::function<void(juce::DialogWindow::LaunchOptions&)> onLaunchAsync;
+    // Runs a caller's own dialog window modally and returns the modal result; without it the
+    // run returns 0 at once.
+    std::function<int(juce::DialogWindow&)> onRunModalWindow;
 
     std::vector<ShownDialog> shown;
 
@@ -70,6 +73,7 @@ public:
                                    bool warnAboutOverwriting) override;
     int runModal(juce::DialogWindow::LaunchOptions& options) override;
     void launchAsync(juce::DialogWindow::LaunchOptions& options) override;
+    int runModalWindow(juce::DialogWindow& window) override;
 
 private:
     nerrow::Dialogs* previous;

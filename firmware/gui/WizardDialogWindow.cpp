@@ -1,0 +1,32 @@
+#include "firmware/gui/WizardDialogWindow.h"
+#include "interp/SharedObjects.h"
+
+#include "firmware/gui/FirmwareUpgradeComponent.h"
+
+namespace quorvale
+{
+
+WizardDialogWindow::WizardDialogWindow(FirmwareUpgradeComponent* wizardToOwn,
+                                       juce::Component* centreAround)
+    : juce::DialogWindow(title, juce::DialogWindow::LaunchOptions().dialogBackgroundColour, false),
+      wizard(*wizardToOwn)
+{
+    setUsingNativeTitleBar(true);
+    setContentOwned(wizardToOwn, true);
+    centreAroundComponent(centreAround, getWidth(), getHeight());
+    setResizable(false, false);
+    // The focus goes on to the wizard, so that F1 and the service keys reach it at once.
+    setWantsKeyboardFocus(false);
+}
+
+void WizardDialogWindow::closeButtonPressed()
+{
+    wizard.userTriedToCloseWindow();
+}
+
+void WizardDialogWindow::close()
+{
+    setVisible(false);
+}
+
+} // namespace quorvale

@@ -1,0 +1,170 @@
+#include "firmware/WizardState.h"
+#include "firmware/gui/FirmwareUpgradeComponent.h"
+#include "firmware/gui/RunWizardDialogModal.h"
+#include "platform/MidiPorts.h"
+#include "sim/SimMidiBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <list>
+
+// The wizard with JUCE's own dialogs in real windows under X, used the way a person does: the
+// mouse on the boxes' buttons, F1 on the keyboard, the window's close.
+namespace
+{
+
+juce::Component* frontModal()
+{
+    return juce::Component::getCurrentlyModalComponent();
+}
+
+template <typename Type> Type* frontModalOf()
+{
+    return dynamic_cast<Type*>(frontModal());
+}
+
+juce::Button* buttonIn(juce::Component& parent, const juce::String& text)
+{
+    for (auto* child : parent.getChildren())
+        if (auto* button = dynamic_cast<juce::Button*>(child);
+            button != nullptr && button->getButtonText() == text)
+            return button;
+    return nullptr;
+}
+
+// Runs the steps in turn on the message thread while the modal loops run, each once its
+// condition holds (waiting up to 10 s for it). A condition that never comes ends every modal
+// loop, so that a failing test does not hang.
+class Script
+{
+public:
+    void then(std::function<bool()> condition, std::function<void()> action)
+    {
+        steps.push_back({std::move(condition), std::move(action)});
+    }
+
+    void start() { poll(0, 0); }
+
+    size_t done = 0;
+
+private:
+    struct Step
+    {
+        std::function<bool()> condition;
+        std::function<void()> action;
+    };
+
+    void poll(size_t index, int attempts)
+    {
+        if (index >= steps.size())
+            return;
+        juce::Timer::callAfterDelay(
+            50,
+            [this, index, attempts]
+            {
+                if (steps[index].condition())
+                {
+                    steps[index].action();
+                    done = index + 1;
+                    poll(index + 1, 0);
+                }
+                else if (attempts < 200)
+                {
+                    poll(index, attempts + 1);
+                }
+                else
+                {
+                    ADD_FAILURE() << "step " << index << " never came";
+                    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+                }
+            });
+    }
+
+    std::vector<Step> steps;
+};
+
+class WizardOnScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isEmpty())
+            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+        if (!juce::File("/usr/bin/xdotool").existsAsFile())
+            GTEST_SKIP() << "needs xdotool to drive the mouse and keyboard";
+
+        // JUCE installs its X error handler only for an application; windows need it.
+        juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase*
+        { return nullptr; };
+        quorvale::automaticMode = false;
+    }
+
+    // xdotool runs on its own while the modal loops go on answering the events it sends.
+    void xdotool(const juce::StringArray& arguments)
+    {
+        auto& process = processes.emplace_back();
+        juce::StringArray command{"/usr/bin/xdotool"};
+        command.addArray(arguments);
+        ASSERT_TRUE(process.start(command, 0));
+    }
+
+    void clickOn(juce::Component* target)
+    {
+        ASSERT_NE(target, nullptr);
+        const auto centre = target->getScreenBounds().getCentre();
+        xdotool({"mousemove", juce::String(centre.x), juce::String(centre.y), "click", "1"});
+    }
+
+    std::list<juce::ChildProcess> processes;
+    nerrow::sim::SimMidiBackend backend;
+    nerrow::ScopedMidiPortBackend scopedPorts{backend};
+};
+
+} // namespace
+
+TEST_F(WizardOnScreen, OpensAfterItsWarningShowsAboutOnF1AndClosesByItsWindow)
+{
+    juce::DialogWindow* wizardWindow = nullptr;
+    bool wizardShown = false;
+    juce::String aboutTitle;
+
+    Script script;
+    script.then([] { return frontModalOf<juce::AlertWindow>() != nullptr; },
+                [&]
+                {
+                    auto* warning = frontModalOf<juce::AlertWindow>();
+                    EXPECT_EQ(warning->getName(), "Firmware Upgrader about to start");
+                    clickOn(buttonIn(*warning, "OK"));
+                });
+    script.then([] { return frontModalOf<juce::DialogWindow>() != nullptr; },
+                [&]
+                {
+                    wizardWindow = frontModalOf<juce::DialogWindow>();
+                    auto* content = wizardWindow->getContentComponent();
+                    wizardShown = wizardWindow->isShowing() &&
+                                  dynamic_cast<quorvale::FirmwareUpgradeComponent*>(content) &&
+                                  content->getWidth() == 514 && content->getHeight() == 464;
+                    EXPECT_EQ(wizardWindow->getName(), "FIRMWARE UPGRADE");
+                    xdotool({"key", "F1"});
+                });
+    script.then([] { return frontModalOf<juce::AlertWindow>() != nullptr; },
+                [&]
+                {
+                    auto* about = frontModalOf<juce::AlertWindow>();
+                    aboutTitle = about->getName();
+                    clickOn(buttonIn(*about, "OK"));
+                });
+    script.then([&] { return frontModal() == wizardWindow; },
+                [&]
+                {
+                    // What the window manager sends when the title bar's close button is hit.
+                    wizardWindow->getPeer()->handleUserClosingWindow();
+                });
+    script.start();
+
+    EXPECT_EQ(quorvale::runWizardDialogModal(134, nullptr, true, true, 0), 0);
+    EXPECT_EQ(script.done, 4u);
+    EXPECT_TRUE(wizardShown);
+    EXPECT_EQ(aboutTitle, "\n\nQuorvale Firmware Upgrader\n\nV1.57  Build B7");
+}
