@@ -1,0 +1,86 @@
+#include "app/MainApp.h"
+#include "interp/SharedObjects.h"
+
+#include "app/MainWindow.h"
+#include "core/ItemNames.h"
+#include "core/QuenPlus.h"
+
+namespace
+{
+
+// How long a later start tries to reach an instance that is itself still starting.
+constexpr int handOverTimeoutMs = 3000;
+
+} // namespace
+
+MainApp::MainApp() = default;
+
+MainApp::~MainApp() = default;
+
+const juce::String MainApp::getApplicationName()
+{
+    return "Tessark S (Ambrel III) Wrem";
+}
+
+const juce::String MainApp::getApplicationVersion()
+{
+    return juce::String("V") + "1.19";
+}
+
+bool MainApp::moreThanOneInstanceAllowed()
+{
+    return false;
+}
+
+void MainApp::initialise(const juce::String&)
+{
+    // JUCE has made the single-instance test before this runs; a second test would assert and
+    // drop the lock for a moment, so that two starts at once could both quit.
+    initialised = true;
+    instanceListener = std::make_unique<nerrow::InstanceListener>(
+        getApplicationName(),
+        [this](const juce::String& commandLine) { anotherInstanceStarted(commandLine); });
+    quitSignals = std::make_unique<nerrow::QuitSignalHandler>([this] { systemRequestedQuit(); });
+
+    fillProgramAndPitchItemNames();
+    setupModel();
+    mainWindow = std::make_unique<MainWindow>(getApplicationName() + " " + getApplicationVersion());
+}
+
+void MainApp::setupModel()
+{
+    mapping = std::make_unique<Mapping>();
+    QuenPlus::getInstance()->loadSettings();
+}
+
+void MainApp::shutdown()
+{
+    if (!initialised)
+    {
+        // JUCE sent this start away before initialise; its command line goes to the running
+        // instance, which comes to the front. Nothing else was made, so nothing is saved.
+        nerrow::InstanceListener::sendToRunningInstance(
+            getApplicationName(), getCommandLineParameters(), handOverTimeoutMs);
+        return;
+    }
+
+    mainWindow.reset();
+    // Deletes the service object only if it exists; its destructor saves the settings.
+    QuenPlus::deleteInstance();
+    quitSignals.reset();
+    instanceListener.reset();
+}
+
+void MainApp::anotherInstanceStarted(const juce::String&)
+{
+    if (mainWindow == nullptr)
+        return;
+    if (mainWindow->isMinimised())
+        mainWindow->setMinimised(false);
+    mainWindow->toFront(true);
+}
+
+void MainApp::systemRequestedQuit()
+{
+    deferredQuit.request();
+}

@@ -1,0 +1,212 @@
+#include "tests/support/desktop/DesktopSession.h"
+#include "tests/support/desktop/PrivateFolders.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+using nerrow::test::DesktopSession;
+using nerrow::test::PrivateFolders;
+using nerrow::test::SpawnedProcess;
+
+namespace
+{
+
+const juce::String windowTitle = "Tessark S (Ambrel III) Wrem V1.19";
+const juce::String windowPattern = "^Tessark S \\(Ambrel III\\) Wrem";
+constexpr int startTimeoutMs = 20000;
+constexpr int quitTimeoutMs = 15000;
+
+// The real program on a display of its own with a window manager, its settings and
+// single-instance lock in private folders.
+class RealProgram : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!folders.getProblem().isEmpty())
+            GTEST_SKIP() << "end-to-end test skipped: " << folders.getProblem();
+        desktop = std::make_unique<DesktopSession>(true);
+        if (!desktop->getProblem().isEmpty())
+            GTEST_SKIP() << "end-to-end test skipped: " << desktop->getProblem();
+    }
+
+    std::unique_ptr<SpawnedProcess> start(const juce::String& binary,
+                                          juce::StringPairArray environment = {})
+    {
+        environment.set("DISPLAY", desktop->getDisplay());
+        return std::make_unique<SpawnedProcess>(folders.wrap({binary}), environment);
+    }
+
+    juce::String startAndWaitForWindow(std::unique_ptr<SpawnedProcess>& program,
+                                       const juce::String& binary = NERROW_APP_BINARY)
+    {
+        program = start(binary);
+        EXPECT_TRUE(program->started());
+        return desktop->waitForWindow(windowPattern, startTimeoutMs);
+    }
+
+    // The modes tree the settings file holds; invalid when there is none.
+    juce::ValueTree savedModes() const
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
+        juce::PropertiesFile settings(folders.getSettingsFile(), options);
+        const auto xml = settings.getXmlValue("modes");
+        return xml != nullptr ? juce::ValueTree::fromXml(*xml) : juce::ValueTree();
+    }
+
+    juce::String property(const juce::String& windowId, const juce::String& name) const
+    {
+        return desktop->run({"xprop", "-id", windowId, name});
+    }
+
+    void expectQuitsAndSaves(SpawnedProcess& program)
+    {
+        int exitCode = -1;
+        ASSERT_TRUE(program.waitForExit(quitTimeoutMs, exitCode)) << "the program did not quit";
+        EXPECT_EQ(0, exitCode);
+        const auto modes = savedModes();
+        ASSERT_TRUE(modes.isValid())
+            << "no modes in " << folders.getSettingsFile().getFullPathName();
+        EXPECT_EQ(11, modes.getNumChildren());
+        EXPECT_EQ(juce::var("Cubase"), modes.getProperty("current"));
+    }
+
+    PrivateFolders folders;
+    std::unique_ptr<DesktopSession> desktop;
+};
+
+} // namespace
+
+TEST_F(RealProgram, ShowsOneFixedSizeWindowWithMinimiseAndClose)
+{
+    std::unique_ptr<SpawnedProcess> program;
+    const auto window = startAndWaitForWindow(program);
+    ASSERT_TRUE(window.isNotEmpty()) << "no window appeared";
+
+    EXPECT_EQ(windowTitle, desktop->run({"xdotool", "getwindowname", window}).trim());
+    EXPECT_TRUE(
+        desktop->run({"xdotool", "getwindowgeometry", window}).contains("Geometry: 979x473"));
+
+    // What the window manager lets a person do with it: no resizing, no maximising.
+    const auto actions = property(window, "_NET_WM_ALLOWED_ACTIONS");
+    EXPECT_TRUE(actions.contains("_NET_WM_ACTION_MINIMIZE")) << actions;
+    EXPECT_TRUE(actions.contains("_NET_WM_ACTION_CLOSE")) << actions;
+    EXPECT_FALSE(actions.contains("_NET_WM_ACTION_MAXIMIZE")) << actions;
+    EXPECT_FALSE(actions.contains("_NET_WM_ACTION_RESIZE")) << actions;
+    EXPECT_EQ(1, desktop->findWindows(windowPattern).size());
+}
+
+TEST_F(RealProgram, EscapeQuitsAndSavesTheModeMappings)
+{
+    std::unique_ptr<SpawnedProcess> program;
+    const auto window = startAndWaitForWindow(program);
+    ASSERT_TRUE(window.isNotEmpty()) << "no window appeared";
+    // Only quitting saves the modes.
+    EXPECT_FALSE(savedModes().isValid());
+
+    desktop->run({"xdotool", "windowactivate", "--sync", window});
+    juce::Thread::sleep(200);
+    desktop->run({"xdotool", "key", "Escape"});
+    expectQuitsAndSaves(*program);
+}
+
+TEST_F(RealProgram, CloseButtonQuitsAndSavesTheModeMappings)
+{
+    std::unique_ptr<SpawnedProcess> program;
+    const auto window = startAndWaitForWindow(program);
+    ASSERT_TRUE(window.isNotEmpty()) << "no window appeared";
+
+    // The window manager's close button sits at the right end of the title bar, above the
+    // window's own area.
+    juce::StringPairArray geometry;
+    for (const auto& line : juce::StringArray::fromLines(desktop->run({"xwininfo", "-id", window})))
+        geometry.set(line.upToFirstOccurrenceOf(":", false, false).trim(),
+                     line.fromFirstOccurrenceOf(":", false, false).trim());
+    const int x =
+        geometry["Absolute upper-left X"].getIntValue() + geometry["Width"].getIntValue() - 8;
+    const int y = geometry["Absolute upper-left Y"].getIntValue() - 10;
+    desktop->run(
+        {"xdotool", "mousemove", "--sync", juce::String(x), juce::String(y), "click", "1"});
+    expectQuitsAndSaves(*program);
+}
+
+TEST_F(RealProgram, TerminationSignalQuitsAndSavesTheModeMappings)
+{
+    for (const int signalNumber : {SIGTERM, SIGINT})
+    {
+        SCOPED_TRACE(signalNumber);
+        folders.getSettingsFile().deleteFile();
+        std::unique_ptr<SpawnedProcess> program;
+        ASSERT_TRUE(startAndWaitForWindow(program).isNotEmpty()) << "no window appeared";
+        program->sendSignal(signalNumber);
+        expectQuitsAndSaves(*program);
+    }
+}
+
+TEST_F(RealProgram, SecondStartBringsTheFirstWindowForwardAndLeavesTheSettingsAlone)
+{
+    {
+        // A first run leaves a settings file behind.
+        std::unique_ptr<SpawnedProcess> program;
+        ASSERT_TRUE(startAndWaitForWindow(program).isNotEmpty()) << "no window appeared";
+        program->sendSignal(SIGTERM);
+        expectQuitsAndSaves(*program);
+    }
+    std::unique_ptr<SpawnedProcess> first;
+    const auto window = startAndWaitForWindow(first);
+    ASSERT_TRUE(window.isNotEmpty()) << "no window appeared";
+    juce::MemoryBlock settingsBefore;
+    ASSERT_TRUE(folders.getSettingsFile().loadFileAsData(settingsBefore));
+    const auto modifiedBefore = folders.getSettingsFile().getLastModificationTime();
+    desktop->run({"xdotool", "windowminimize", "--sync", window});
+    EXPECT_TRUE(property(window, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN"));
+
+    auto second = start(NERROW_APP_BINARY);
+    int exitCode = -1;
+    ASSERT_TRUE(second->waitForExit(5000, exitCode)) << "the second start did not end";
+    EXPECT_EQ(0, exitCode);
+
+    EXPECT_EQ(1, desktop->findWindows(windowPattern).size());
+    juce::MemoryBlock settingsAfter;
+    ASSERT_TRUE(folders.getSettingsFile().loadFileAsData(settingsAfter));
+    EXPECT_EQ(settingsBefore, settingsAfter);
+    EXPECT_EQ(modifiedBefore, folders.getSettingsFile().getLastModificationTime());
+
+    // The first window is shown again and active.
+    bool forward = false;
+    for (int i = 0; i < 100 && !forward; ++i)
+    {
+        forward = !property(window, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN") &&
+                  desktop->run({"xdotool", "getactivewindow"}).trim() == window;
+        if (!forward)
+            juce::Thread::sleep(50);
+    }
+    EXPECT_TRUE(forward) << property(window, "_NET_WM_STATE");
+    EXPECT_TRUE(first->isRunning());
+}
+
+TEST_F(RealProgram, TwoStartsAtOnceLeaveExactlyOneRunning)
+{
+    auto first = start(NERROW_APP_BINARY);
+    auto second = start(NERROW_APP_BINARY);
+    ASSERT_TRUE(desktop->waitForWindow(windowPattern, startTimeoutMs).isNotEmpty());
+
+    // One of them hands over and ends; the other keeps its window.
+    int exitCode = -1;
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 10000;
+    while (first->isRunning() && second->isRunning() &&
+           juce::Time::getMillisecondCounterHiRes() < deadline)
+        juce::Thread::sleep(20);
+    auto& ended = first->isRunning() ? *second : *first;
+    auto& running = first->isRunning() ? *first : *second;
+    ASSERT_TRUE(ended.waitForExit(0, exitCode)) << "neither start ended";
+    EXPECT_EQ(0, exitCode);
+    juce::Thread::sleep(500);
+    EXPECT_TRUE(running.isRunning());
+    EXPECT_EQ(1, desktop->findWindows(windowPattern).size());
+}

@@ -1,0 +1,20 @@
+#!/bin/sh
+# isolate.sh SETTINGS_FOLDER LOCK_FOLDER COMMAND [ARGUMENT...]
+# Run inside `unshare --mount`: mounts the two folders over the all-users settings folder
+# (/var/Quorvale) and JUCE's lock folder (/var/tmp) in this private mount namespace only, then
+# runs the command. /var is overlaid with a scratch layer first, so the mount point for the
+# settings exists without being made on the machine itself.
+set -eu
+settings="$1"
+lock="$2"
+shift 2
+
+mount --make-rprivate /
+scratch="$(mktemp -d)"
+mount -t tmpfs nerrow-scratch "$scratch"
+mkdir "$scratch/upper" "$scratch/work"
+mount -t overlay nerrow-var -o "lowerdir=/var,upperdir=$scratch/upper,workdir=$scratch/work" /var
+mkdir -p /var/Quorvale /var/tmp
+mount --bind "$settings" /var/Quorvale
+mount --bind "$lock" /var/tmp
+exec "$@"
