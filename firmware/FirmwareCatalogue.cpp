@@ -1,4 +1,5 @@
 #include "firmware/FirmwareCatalogue.h"
+#include "interp/SharedObjects.h"
 #include "interp/ConsPrimitives.h"
 
 #include "firmware/FirmwareServer.h"

@@ -71,8 +71,7 @@ bool MidiInputHandler::isOpen() const
 
 void MidiInputHandler::loadFirmware(const juce::File& file)
 {
-    image.clear();
-    image.shrink_to_fit();
+    clearFirmware();
     firmwareFile = file;
 
     // The size decides before anything is read, so a huge file is never taken into memory.
@@ -89,6 +88,12 @@ void MidiInputHandler::loadFirmware(const juce::File& file)
         return;
 
     image = std::move(bytes);
+}
+
+void MidiInputHandler::clearFirmware()
+{
+    image.clear();
+    image.shrink_to_fit();
 }
 
 void MidiInputHandler::clearReplyFlags()

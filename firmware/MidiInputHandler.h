@@ -37,6 +37,8 @@ public:
 
     // A file that cannot be read, or whose size is out of range, leaves an empty image.
     void loadFirmware(const juce::File& file);
+    // Leaves an empty image, which the upload refuses.
+    void clearFirmware();
     const juce::File& getFirmwareFile() const { return firmwareFile; }
     size_t getImageSize() const { return image.size(); }
 

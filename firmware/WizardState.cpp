@@ -18,6 +18,7 @@ int osVersionLevel = 0;
 int finishedRuns = 0;
 int bootLoaderUnitCount = 0;
 juce::String upgradeToolPath;
+bool loadStepGuard = false;
 
 namespace
 {

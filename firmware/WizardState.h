@@ -30,6 +30,9 @@ extern int finishedRuns;
 extern int bootLoaderUnitCount;
 // Path of the boot-loader tool, relative to the application's folder.
 extern juce::String upgradeToolPath;
+// Keeps a second Select Version or Load File from starting while one waits, except in the
+// automatic mode.
+extern bool loadStepGuard;
 
 constexpr int wizardStepCount = 5;
 // Upgrades in one repeat series.
