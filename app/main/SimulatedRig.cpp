@@ -1,5 +1,6 @@
 #include "app/main/SimulatedRig.h"
 
+#include "firmware/FirmwareServer.h"
 #include "platform/Clock.h"
 #include "platform/SettingsLocation.h"
 
@@ -40,6 +41,11 @@ SimulatedRig::SimulatedRig()
         folderFromEnvironment("NERROW_SIM_SETTINGS", defaultFolder().getChildFile("settings"));
     settingsFolder.createDirectory();
     nerrow::setSettingsFolderOverride(settingsFolder);
+
+    const auto firmwareServer =
+        juce::SystemStats::getEnvironmentVariable("NERROW_SIM_FIRMWARE_SERVER", {});
+    if (firmwareServer.isNotEmpty())
+        quorvale::setFirmwareServerBaseUrl(firmwareServer);
 
     keyboard = std::make_unique<nerrow::sim::SimKeyboard>(backend, keyboardPortName);
     upgradeable = std::make_unique<nerrow::sim::SimUpgradeableDevice>(backend, upgradeablePortName);

@@ -13,7 +13,8 @@
 // Tessark 8S (Ambrel III) keyboard and an upgradeable device attached, settings in a folder of
 // its own, and a plain-text log of what the devices receive and rebuild, with times.
 // The folders come from NERROW_SIM_SETTINGS and NERROW_SIM_LOG, else lie under the user's
-// application-data folder.
+// application-data folder; NERROW_SIM_FIRMWARE_SERVER, when set, is the base address of the
+// firmware catalogue server the wizard uses.
 class SimulatedRig : private juce::Timer
 {
 public:
