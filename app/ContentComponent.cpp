@@ -25,8 +25,6 @@ const KeyboardModel keyboardModels[ContentComponent::modelCount] = {
     {"Tessark 8S (Ambrel III)", BinaryData::kbd8_png, BinaryData::kbd8_pngSize},
 };
 
-constexpr int firstModelProductId = 133;
-
 constexpr int panelWidth = 979;
 constexpr int panelHeight = 473;
 
@@ -157,14 +155,6 @@ void ContentComponent::mouseExit(const juce::MouseEvent&)
     repaint();
 }
 
-void ContentComponent::mouseDown(const juce::MouseEvent&) {}
-
-bool ContentComponent::keyPressed(const juce::KeyPress& key)
-{
-    // Every key goes on to the main window, which quits on Escape.
-    return juce::Component::keyPressed(key);
-}
-
 void ContentComponent::paint(juce::Graphics& g)
 {
     const int w = getWidth();
@@ -255,18 +245,4 @@ void ContentComponent::layoutButtons()
     sendButton.setBounds(x + spacing, y, width, height);
     loadButton.setBounds(x + 2 * spacing, y, width, height);
     saveButton.setBounds(x + 3 * spacing, y, width, height);
-}
-
-void ContentComponent::buttonClicked(juce::Button*) {}
-
-void ContentComponent::comboBoxChanged(juce::ComboBox* box)
-{
-    if (box == &modelBox)
-    {
-        const int modelIndex = modelBox.getSelectedId() - 1;
-        if (modelIndex < 0 || modelIndex >= modelCount)
-            return;
-        showModelPicture(modelIndex);
-        QuenPlus::getInstance()->setPid(modelIndex + firstModelProductId);
-    }
 }

@@ -34,6 +34,22 @@ public:
     juce::Rectangle<int> getLogoBounds() const;
     juce::Rectangle<int> getProductImageBounds() const;
 
+    // The selected control is the keyboard picture's button whose toggle state is on.
+    void deselectAllControls();
+    MappableButton* getSelectedControl();
+
+    // Rebinds the picture's buttons to the current mapping and shows the selected control again.
+    void refreshControls();
+
+    // Captions, enabled states and contents of the four setting boxes for the control.
+    void showControlSettings(MappableButton* button);
+
+    // Refills one setting box for the control and selects its current value, without notification.
+    void fillSettingBox(MapComboBox* box, MappableButton* button);
+
+    void showAboutDialog();
+    void openFirmwareUpgrade();
+
     static constexpr int modelCount = 5;
 
 private:
@@ -41,6 +57,12 @@ private:
     void layoutSettingBoxes();
     void layoutButtons();
     void chooseKeyboard();
+    void selectControl(MappableButton* button);
+    void adoptProductId(int productId);
+    void connectToDevice();
+    void sendData();
+    void loadFile();
+    void saveFile();
 
     juce::TooltipWindow tooltipWindow;
     juce::Point<float> lastMousePosition;

@@ -7,7 +7,6 @@
 namespace
 {
 
-constexpr int firstModelProductId = 133;
 constexpr int lastModelProductId = 137;
 
 } // namespace

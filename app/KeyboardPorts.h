@@ -16,6 +16,9 @@ juce::StringArray getSupportedDeviceNames();
 // The first supported output whose name gives one of the keyboard models; empty when none does.
 juce::String findConnectedDeviceName();
 
+// The keyboard models' product ids follow their order in the model chooser.
+constexpr int firstModelProductId = 133;
+
 // True for the product ids of the five keyboard models.
 bool isSupportedProductId(int productId);
 

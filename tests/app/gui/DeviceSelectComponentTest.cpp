@@ -1,6 +1,7 @@
 #include "app/DeviceSelectComponent.h"
 #include "app/KeyboardPorts.h"
 #include "sim/SimMidiBackend.h"
+#include "tests/support/gui/ScreenInput.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,7 @@ class DeviceSelectComponentTest : public testing::Test
 protected:
     DeviceSelectComponentTest()
     {
-        // JUCE installs its X error handler only for an application; windows need it.
-        juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase*
-        { return nullptr; };
+        nerrow::test::installXErrorHandler();
         selectedDeviceName = {};
     }
 
