@@ -1,9 +1,10 @@
 #include "platform/RealClock.h"
 
+#include "platform/PendingMessages.h"
+
 #include <juce_events/juce_events.h>
 
 #include <chrono>
-#include <cmath>
 #include <thread>
 
 namespace nerrow
@@ -16,16 +17,8 @@ double RealClock::nowMs()
 
 void RealClock::sleep(int milliseconds)
 {
-    if (milliseconds <= 0)
-        return;
-
-    // The system's sleep overshoots by a tenth of a millisecond or more, which the mapping
-    // transfer's many 1 ms pauses would add up: sleep a little short, then wait out the rest.
-    constexpr int marginUs = 250;
-    const auto end = nowMs() + milliseconds;
-    std::this_thread::sleep_for(std::chrono::microseconds(milliseconds * 1000 - marginUs));
-    while (nowMs() < end)
-        std::this_thread::yield();
+    if (milliseconds > 0)
+        sleepUntil(nowMs() + milliseconds);
 }
 
 void RealClock::runMessageLoop(int milliseconds)
@@ -33,15 +26,34 @@ void RealClock::runMessageLoop(int milliseconds)
     if (milliseconds <= 0)
         return;
 
+    // Messages are handled as they come, at most a millisecond late, and the wait ends on time
+    // instead of on JUCE's whole milliseconds. Once the quit message is out the rest is slept.
     const auto end = nowMs() + milliseconds;
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
 
-    if (messageManager != nullptr && messageManager->isThisTheMessageThread())
-        messageManager->runDispatchLoopUntil(milliseconds);
-
-    // The dispatch loop counts whole milliseconds and may return up to one early.
     for (auto left = end - nowMs(); left > 0; left = end - nowMs())
-        juce::Thread::sleep((int) std::ceil(left));
+    {
+        if (messageManager != nullptr && !messageManager->hasStopMessageBeenSent())
+            dispatchPendingMessages();
+
+        if (end - nowMs() > 2.0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        else
+            sleepUntil(end);
+    }
+}
+
+void RealClock::sleepUntil(double endMs)
+{
+    // The system's sleep overshoots by a tenth of a millisecond or more, which many 1 ms pauses
+    // would add up: sleep a little short, then wait out the rest.
+    constexpr double marginMs = 0.25;
+    const auto left = endMs - nowMs();
+    if (left > marginMs)
+        std::this_thread::sleep_for(
+            std::chrono::microseconds((long long) ((left - marginMs) * 1000)));
+    while (nowMs() < endMs)
+        std::this_thread::yield();
 }
 
 } // namespace nerrow

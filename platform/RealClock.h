@@ -11,9 +11,12 @@ public:
     double nowMs() override;
     void sleep(int milliseconds) override;
 
-    // Once JUCE's quit flag is set its dispatch loop returns at once; the rest of the wait is
-    // then slept, so a wait never ends early.
+    // Once JUCE's quit message is out, messages wait for the main loop and the rest of the wait
+    // is slept, so a wait never ends early.
     void runMessageLoop(int milliseconds) override;
+
+private:
+    void sleepUntil(double endMs);
 };
 
 } // namespace nerrow

@@ -1,14 +1,7 @@
 #include "sim/VirtualClock.h"
 
+#include "platform/PendingMessages.h"
 #include "sim/SimScheduler.h"
-
-#include <juce_events/juce_events.h>
-
-namespace juce
-{
-// JUCE's own step of its dispatch loop (its plug-in message thread declares it the same way).
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace nerrow::sim
 {
@@ -32,14 +25,8 @@ void VirtualClock::sleep(int milliseconds)
 
 void VirtualClock::runMessageLoop(int milliseconds)
 {
-    // What is already posted, without the real millisecond that JUCE's loop sleeps when idle:
-    // uploads wait 1 ms after every second message. Bounded, as a message may post another.
-    constexpr int maxMessagesPerWait = 64;
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    if (messageManager != nullptr && messageManager->isThisTheMessageThread())
-        for (int count = 0; count < maxMessagesPerWait; ++count)
-            if (!juce::dispatchNextMessageOnSystemQueue(true))
-                break;
+    // What is already posted, without the real millisecond that JUCE's loop sleeps when idle.
+    nerrow::dispatchPendingMessages();
 
     advance(milliseconds);
 }

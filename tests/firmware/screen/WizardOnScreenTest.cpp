@@ -137,17 +137,25 @@ TEST_F(WizardOnScreen, OpensAfterItsWarningShowsAboutOnF1AndClosesByItsWindow)
                     EXPECT_EQ(warning->getName(), "Firmware Upgrader about to start");
                     clickOn(buttonIn(*warning, "OK"));
                 });
-    script.then([] { return frontModalOf<juce::DialogWindow>() != nullptr; },
-                [&]
-                {
-                    wizardWindow = frontModalOf<juce::DialogWindow>();
-                    auto* content = wizardWindow->getContentComponent();
-                    wizardShown = wizardWindow->isShowing() &&
-                                  dynamic_cast<quorvale::FirmwareUpgradeComponent*>(content) &&
-                                  content->getWidth() == 514 && content->getHeight() == 464;
-                    EXPECT_EQ(wizardWindow->getName(), "FIRMWARE UPGRADE");
-                    xdotool({"key", "F1"});
-                });
+    // A person presses F1 once the wizard is up and has the keyboard.
+    script.then(
+        []
+        {
+            auto* window = frontModalOf<juce::DialogWindow>();
+            auto* focused = juce::Component::getCurrentlyFocusedComponent();
+            return window != nullptr && window->isShowing() && window->getPeer()->isFocused() &&
+                   focused != nullptr && window->isParentOf(focused);
+        },
+        [&]
+        {
+            wizardWindow = frontModalOf<juce::DialogWindow>();
+            auto* content = wizardWindow->getContentComponent();
+            wizardShown = wizardWindow->isShowing() &&
+                          dynamic_cast<quorvale::FirmwareUpgradeComponent*>(content) &&
+                          content->getWidth() == 514 && content->getHeight() == 464;
+            EXPECT_EQ(wizardWindow->getName(), "FIRMWARE UPGRADE");
+            xdotool({"key", "F1"});
+        });
     script.then([] { return frontModalOf<juce::AlertWindow>() != nullptr; },
                 [&]
                 {
