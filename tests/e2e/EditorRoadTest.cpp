@@ -1,0 +1,251 @@
+#include "tests/support/TempFolder.h"
+#include "tests/support/desktop/DesktopSession.h"
+#include "tests/support/desktop/PrivateFolders.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using nerrow::test::DesktopSession;
+using nerrow::test::PrivateFolders;
+using nerrow::test::SpawnedProcess;
+
+namespace
+{
+
+const juce::String windowPattern = "^Tessark S \\(Ambrel III\\) Wrem";
+constexpr int startTimeoutMs = 20000;
+constexpr int dialogTimeoutMs = 10000;
+
+// Where a person clicks in the editor's window: the middle of each widget.
+const juce::Point<int> modeBoxAt{145, 419};
+const juce::Point<int> channelBoxAt{470, 419};
+const juce::Point<int> numberBoxAt{655, 419};
+const juce::Point<int> sendAt{496, 451};
+const juce::Point<int> loadAt{602, 451};
+const juce::Point<int> saveAt{708, 451};
+// Control 5 (">>") and the key bed on the keyboard picture, which starts 45 pixels down.
+const juce::Point<int> control5At{189, 45 + 104};
+const juce::Point<int> keyBedAt{600, 45 + 120};
+
+// The simulated build driven as a person drives it: the mouse and the keys on its window, on a
+// display of its own, with its settings and device log in folders of the test's own.
+class EditorRoad : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!folders.getProblem().isEmpty())
+            GTEST_SKIP() << "end-to-end test skipped: " << folders.getProblem();
+        desktop = std::make_unique<DesktopSession>(true);
+        if (!desktop->getProblem().isEmpty())
+            GTEST_SKIP() << "end-to-end test skipped: " << desktop->getProblem();
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure() && desktop != nullptr)
+            screenshot("failure");
+    }
+
+    void start()
+    {
+        juce::StringPairArray environment;
+        environment.set("DISPLAY", desktop->getDisplay());
+        environment.set("NERROW_SIM_LOG", log.getFullPathName());
+        environment.set("NERROW_SIM_SETTINGS", settingsFolder().getFullPathName());
+        program = std::make_unique<SpawnedProcess>(folders.wrap({NERROW_SIM_BINARY}), environment);
+        window = desktop->waitForWindow(windowPattern, startTimeoutMs);
+        ASSERT_TRUE(window.isNotEmpty()) << "no window appeared";
+        desktop->run({"xdotool", "windowactivate", "--sync", window});
+        pause();
+    }
+
+    void quitWithEscape()
+    {
+        desktop->run({"xdotool", "windowactivate", "--sync", window});
+        pause();
+        desktop->run({"xdotool", "key", "Escape"});
+        int exitCode = -1;
+        ASSERT_TRUE(program->waitForExit(15000, exitCode)) << "the program did not quit";
+        EXPECT_EQ(0, exitCode);
+    }
+
+    static void pause(int ms = 400) { juce::Thread::sleep(ms); }
+
+    void clickAt(juce::Point<int> at)
+    {
+        desktop->run({"xdotool", "mousemove", "--window", window, juce::String(at.x),
+                      juce::String(at.y), "click", "1"});
+        pause();
+    }
+
+    void press(const juce::String& key, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            desktop->run({"xdotool", "key", key});
+        pause(200);
+    }
+
+    // The program's windows on the screen; its menus and message boxes are windows of their own.
+    int visibleWindows() const
+    {
+        const auto ids = desktop->run(
+            {"xdotool", "search", "--onlyvisible", "--pid", juce::String(program->getPid())});
+        return juce::StringArray::fromLines(ids.trim()).size();
+    }
+
+    static bool waitUntil(const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < 100 && !condition(); ++i)
+            pause(50);
+        return condition();
+    }
+
+    // Opens the box's list and moves the highlight from the shown item by steps.
+    void chooseInBox(juce::Point<int> box, int steps)
+    {
+        const int windows = visibleWindows();
+        clickAt(box);
+        ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windows; })) << "no list opened";
+        press(steps > 0 ? "Down" : "Up", std::abs(steps));
+        press("Return");
+        ASSERT_TRUE(waitUntil([&] { return visibleWindows() == windows; })) << "the list stayed";
+    }
+
+    // Waits for the dialog, then answers it with the keys given.
+    juce::String waitForDialog(const juce::String& title) const
+    {
+        return desktop->waitForWindow("^" + title + "$", dialogTimeoutMs);
+    }
+
+    void chooseFile(const juce::String& title, const juce::File& file)
+    {
+        const auto dialog = waitForDialog(title);
+        ASSERT_TRUE(dialog.isNotEmpty()) << "no " << title << " dialog";
+        // The chooser's file box lies 64 pixels above its bottom edge.
+        const auto geometry = desktop->run({"xdotool", "getwindowgeometry", dialog});
+        const int height = geometry.fromFirstOccurrenceOf("Geometry: ", false, false)
+                               .fromFirstOccurrenceOf("x", false, false)
+                               .getIntValue();
+        desktop->run({"xdotool", "mousemove", "--window", dialog, "300", juce::String(height - 64),
+                      "click", "1"});
+        pause();
+        desktop->run({"xdotool", "type", "--delay", "20", file.getFullPathName()});
+        screenshot(title);
+        press("Return");
+        press("Return");
+        pause();
+    }
+
+    // Sends, and answers the message box; the keyboard's image as the device log has it.
+    juce::String send()
+    {
+        const auto before = receivedImages().size();
+        clickAt(sendAt);
+        const auto box = waitForDialog("Send Mapping");
+        EXPECT_TRUE(box.isNotEmpty()) << "no Send Mapping box";
+        screenshot("send");
+        press("Return");
+        for (int i = 0; i < 50 && receivedImages().size() == before; ++i)
+            pause(100);
+        const auto images = receivedImages();
+        return images.size() > before ? images[images.size() - 1] : juce::String();
+    }
+
+    // "product P mode M bytes ..." for every image the keyboard rebuilt.
+    juce::StringArray receivedImages() const
+    {
+        juce::StringArray images;
+        for (const auto& line : juce::StringArray::fromLines(log.loadFileAsString()))
+            if (line.contains(" keyboard image "))
+                images.add(line.fromFirstOccurrenceOf(" keyboard image ", false, false));
+        return images;
+    }
+
+    juce::File settingsFolder() const { return simFolder.getChildFile("settings"); }
+
+    juce::ValueTree savedModes() const
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
+        juce::PropertiesFile settings(settingsFolder().getChildFile("Quorvale/Nerrow/Nerrow.conf"),
+                                      options);
+        const auto xml = settings.getXmlValue("modes");
+        return xml != nullptr ? juce::ValueTree::fromXml(*xml) : juce::ValueTree();
+    }
+
+    void screenshot(const juce::String& name) const
+    {
+        const auto folder = juce::SystemStats::getEnvironmentVariable("NERROW_E2E_SCREENSHOTS", {});
+        if (folder.isNotEmpty())
+            desktop->run(
+                {"import", "-window", "root",
+                 juce::File(folder).getChildFile("road-" + name + ".png").getFullPathName()});
+    }
+
+    PrivateFolders folders;
+    std::unique_ptr<DesktopSession> desktop;
+    nerrow::test::TempFolder simFolder;
+    juce::File log = simFolder.getChildFile("devices.log");
+    std::unique_ptr<SpawnedProcess> program;
+    juce::String window;
+};
+
+// The byte of the image at an offset, from a "product P mode M bytes ..." entry.
+int imageByte(const juce::String& entry, int offset)
+{
+    const auto bytes = juce::StringArray::fromTokens(
+        entry.fromFirstOccurrenceOf(" bytes ", false, false), " ", "");
+    return bytes[offset].getHexValue32();
+}
+
+} // namespace
+
+TEST_F(EditorRoad, EditSendSaveLoadAndRestartAgree)
+{
+    start();
+
+    chooseInBox(modeBoxAt, 5); // Cubase to User Defined
+    clickAt(control5At);
+    chooseInBox(channelBoxAt, 8); // channel 1 to 9
+    clickAt(keyBedAt);
+    chooseInBox(numberBoxAt, 2); // octave "0" to "+2"
+    screenshot("edited");
+
+    const auto sent = send();
+    ASSERT_TRUE(sent.startsWith("product 137 mode 7 bytes ")) << sent;
+    // The key bed's octave code, and the status byte of control 5's User Defined row.
+    EXPECT_EQ(imageByte(sent, 1), 10);
+    EXPECT_EQ(imageByte(sent, 5 + 6 + 6 + 5 + 5 + 4 * 5 + 1), 0x98);
+
+    const auto file = simFolder.getChildFile("road.wrem");
+    clickAt(saveAt);
+    chooseFile("Save Mapping", file);
+    ASSERT_TRUE(file.existsAsFile()) << "the mapping was not saved";
+
+    clickAt(control5At);
+    chooseInBox(channelBoxAt, -7); // channel 9 to 2
+    EXPECT_NE(send(), sent);
+
+    clickAt(loadAt);
+    chooseFile("Load Mapping", file);
+    screenshot("loaded");
+    EXPECT_EQ(send(), sent);
+
+    quitWithEscape();
+    const auto modes = savedModes();
+    ASSERT_TRUE(modes.isValid());
+    EXPECT_EQ(modes.getProperty("current"), juce::var("User Defined"));
+    const auto userDefined = modes.getChildWithProperty("mode", "User Defined");
+    const auto control5 = userDefined.getChildWithName("controls").getChildWithProperty("id", 5);
+    EXPECT_EQ(control5.getProperty("chan"), juce::var(9));
+
+    start();
+    screenshot("restarted");
+    EXPECT_EQ(send(), sent);
+    quitWithEscape();
+}
