@@ -306,14 +306,16 @@ TEST_F(UploadTest, ErrorRepliesBeforeTheResetEndOnlyTheResetWait)
         const char* name;
         Faults faults;
         bool succeeds;
+        bool wholeResetWait; // 150 polls after the reset packet, or at once
     } cases[] = {
-        {"connect", errorWith(&Faults::connect, true, false), false},
-        {"erase", errorWith(&Faults::erase, true, false), false},
-        {"data", errorWith(&Faults::block, true, false), false},
+        {"connect", errorWith(&Faults::connect, true, false), false, false},
+        {"erase", errorWith(&Faults::erase, true, false), false, false},
+        {"data", errorWith(&Faults::block, true, false), false, false},
+        {"reset", errorWith(&Faults::reset, false, false), false, false},
         // A missing erase acknowledgement clears the error with the other flags.
-        {"erase unacknowledged", errorWith(&Faults::erase, false, false), true},
-        {"data, then reset acknowledged", errorWith(&Faults::block, true, true), true},
-        {"none, reset silent", errorWith(nullptr, true, false), true},
+        {"erase unacknowledged", errorWith(&Faults::erase, false, false), true, true},
+        {"data, then reset acknowledged", errorWith(&Faults::block, true, true), true, false},
+        {"none, reset silent", errorWith(nullptr, true, false), true, true},
     };
 
     for (const auto& c : cases)
@@ -328,6 +330,12 @@ TEST_F(UploadTest, ErrorRepliesBeforeTheResetEndOnlyTheResetWait)
         EXPECT_EQ(session.device.getImage(), padded(session.bytes));
         EXPECT_TRUE(session.device.wasReset());
         EXPECT_EQ(result.getErrorMessage(), c.succeeds ? juce::String() : powerCycleText);
+
+        const auto resetWait = clock.nowMs() - session.device.getPackets().back().timeMs;
+        if (c.wholeResetWait)
+            EXPECT_GE(resetWait, 150 * 33);
+        else
+            EXPECT_LT(resetWait, 33);
     }
 }
 
