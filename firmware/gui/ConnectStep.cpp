@@ -1,11 +1,170 @@
-// The Connect step: a member of the wizard, not built yet.
-
 #include "firmware/gui/FirmwareUpgradeComponent.h"
 #include "interp/SharedObjects.h"
+
+#include "core/ProductCatalogue.h"
+#include "firmware/ChooseDeviceName.h"
+#include "firmware/ConnectDecision.h"
+#include "firmware/CountUnitsWithProductId.h"
+#include "firmware/EnterUpgradeMessage.h"
+#include "firmware/PortNameRules.h"
+#include "firmware/UpgradeToolReset.h"
+#include "firmware/WaitWithMessageLoop.h"
+#include "firmware/gui/DeviceSelectComponent.h"
+#include "platform/MidiPorts.h"
+#include "platform/UpgradeTool.h"
+#include "platform/gui/Dialogs.h"
 
 namespace quorvale
 {
 
-void FirmwareUpgradeComponent::connectStep() {}
+namespace
+{
+
+constexpr int triesPerPass = 5;
+constexpr int manualPasses = 3;
+constexpr int automaticPasses = 4;
+constexpr int tryPauseMs = 1000;
+constexpr int afterResetPauseMs = 100;
+
+constexpr const char* boxTitle = "Firmware Upgrade";
+constexpr const char* leaveQuestion =
+    "It looks like some of your units are already in firmware upgrade mode. \n Do you want to "
+    "let them leave firmware upgrade mode?";
+constexpr const char* stillInUpgradeModeText =
+    "It looks like your device is still in firmware upgrade mode. \nPlease turn off and turn on "
+    "the device and try again.";
+constexpr const char* unknownDeviceText =
+    "This device may be not able to be upgraded by this software.";
+constexpr const char* noToolText = "Lacked of upgrade tool!";
+constexpr const char* noTargetText = "Target device not found!";
+
+// What the Connect step found to report once its device dialog has closed.
+struct ConnectError
+{
+    bool found = false;
+    bool askToLeave = false;
+    juce::String text;
+
+    void set(const juce::String& newText, bool ask = false)
+    {
+        found = true;
+        askToLeave = ask;
+        text = newText;
+    }
+};
+
+bool candidatePortPresent()
+{
+    return !getFilteredMidiPortsStrict(false, !tolerantMode).isEmpty();
+}
+
+} // namespace
+
+void FirmwareUpgradeComponent::connectStep()
+{
+    online = launchOnline;
+    deviceName = {};
+    abortRequested = false;
+    setCurrentStep(-1);
+    setBusy(true);
+
+    ConnectError error;
+    bool showDialog = true;
+
+    if (bootLoaderProduct)
+    {
+        bootLoaderUnitCount = 0;
+        if (!nerrow::upgradeToolExists(upgradeToolPath))
+        {
+            error.set(noToolText);
+        }
+        else
+        {
+            bootLoaderUnitCount = countUnitsWithProductId(pid);
+            if (bootLoaderUnitCount == 0 && resetThroughUpgradeTool())
+            {
+                waitWithMessageLoop(afterResetPauseMs);
+                bootLoaderUnitCount = juce::jmax(bootLoaderUnitCount, countUnitsWithProductId(pid));
+            }
+
+            if (bootLoaderUnitCount == 0)
+            {
+                error.set(noTargetText);
+            }
+            else if (automaticMode)
+            {
+                deviceName = chooseDeviceName(nerrow::midiPorts().getOutputNames(), pid, true);
+                setProductId(getProductIdFromName(deviceName).valueOrNone());
+                showDialog = false;
+            }
+        }
+    }
+    else
+    {
+        // A try that finds no candidate port waits a second and shows the count in the title.
+        const int passes = automaticMode ? automaticPasses : manualPasses;
+        for (int k = 1; k <= passes * triesPerPass; ++k)
+        {
+            if (candidatePortPresent() || abortRequested)
+                break;
+            waitWithMessageLoop(tryPauseMs);
+            setStatus("(" + juce::String(k) + ")");
+        }
+    }
+
+    setStatus({});
+    setBusy(false);
+    setCurrentStep(-1);
+
+    if (showDialog)
+    {
+        auto panel = std::make_unique<DeviceSelectComponent>(pid, juce::String());
+        if (panel->runInDialog(this) == 1)
+        {
+            deviceName = panel->getSelectedDeviceName();
+            setProductId(panel->getSelectedProductId().valueOrNone());
+            bootLoaderProduct = isBlhostProduct(pid);
+
+            const auto decision = decideOnChosenDevice(deviceName, pid, launchPid, previousPid);
+            if (decision.outcome == ConnectDecision::Outcome::chosen)
+                deviceChosen(decision.productId);
+            else
+                error.set(decision.errorText,
+                          decision.outcome == ConnectDecision::Outcome::askToLeave);
+        }
+        else
+        {
+            setStatus({});
+            setCurrentStep(-1);
+        }
+    }
+    else
+    {
+        deviceChosen(launchPid);
+    }
+
+    if (!error.found)
+        return;
+
+    auto& boxes = nerrow::dialogs();
+    if (error.askToLeave)
+    {
+        const bool leave =
+            automaticMode || boxes.showOkCancelBox(juce::MessageBoxIconType::InfoIcon, boxTitle,
+                                                   leaveQuestion, "Yes", "No", this);
+        if (leave && !leaveUpgradeMode())
+            boxes.showMessageBox(juce::MessageBoxIconType::WarningIcon, boxTitle,
+                                 stillInUpgradeModeText, "OK", this);
+    }
+    else if (error.text == unknownDeviceText)
+    {
+        boxes.showMessageBox(juce::MessageBoxIconType::InfoIcon, boxTitle,
+                             "\"" + deviceName + "\"\n" + error.text, "OK", this);
+    }
+    else
+    {
+        boxes.showMessageBox(juce::MessageBoxIconType::InfoIcon, boxTitle, error.text, "OK", this);
+    }
+}
 
 } // namespace quorvale

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <csignal>
-
 namespace
 {
 
@@ -129,17 +126,8 @@ TEST(UpgradeTool, AHangingToolIsEndedAtTheLimitWithWhatItStarted)
     EXPECT_TRUE(output.started);
     EXPECT_TRUE(output.timedOut);
     EXPECT_EQ(output.text, "partial");
-    const int child = tool.getChildProcessId();
-    ASSERT_GT(child, 0);
-    // The child is gone (or a zombie about to be reaped by init).
-    for (int i = 0; i < 200 && kill(child, 0) == 0; ++i)
-        juce::Thread::sleep(5);
-    const bool alive = kill(child, 0) == 0 && !juce::File("/proc/" + juce::String(child) + "/stat")
-                                                   .loadFileAsString()
-                                                   .fromLastOccurrenceOf(")", false, false)
-                                                   .trim()
-                                                   .startsWith("Z");
-    EXPECT_FALSE(alive);
+    EXPECT_GT(tool.getChildProcessId(), 0);
+    EXPECT_FALSE(tool.isChildRunning()) << "what the tool started is ended with it";
 }
 
 TEST(UpgradeTool, AToolThatClosesItsOutputButKeepsRunningIsEndedAtTheLimit)

@@ -1,5 +1,7 @@
 #include "tests/support/FakeUpgradeTool.h"
 
+#include <csignal>
+
 namespace nerrow::test
 {
 
@@ -46,6 +48,22 @@ juce::File FakeUpgradeTool::getResetMarker() const
 int FakeUpgradeTool::getChildProcessId() const
 {
     return folder.getChildFile("child").loadFileAsString().trim().getIntValue();
+}
+
+bool FakeUpgradeTool::isChildRunning() const
+{
+    const int child = getChildProcessId();
+    if (child <= 0)
+        return false;
+
+    for (int i = 0; i < 200 && kill(child, 0) == 0; ++i)
+        juce::Thread::sleep(5);
+
+    const auto state = juce::File("/proc/" + juce::String(child) + "/stat")
+                           .loadFileAsString()
+                           .fromLastOccurrenceOf(")", false, false)
+                           .trim();
+    return kill(child, 0) == 0 && !state.startsWith("Z");
 }
 
 void FakeUpgradeTool::setFlag(const char* name, bool on)

@@ -27,6 +27,9 @@ public:
     juce::File getResetMarker() const;
     // The process the hanging tool left behind; 0 when none.
     int getChildProcessId() const;
+    // Whether that process still runs, after giving it a second to go; a zombie waiting to be
+    // reaped does not count.
+    bool isChildRunning() const;
 
 private:
     void setFlag(const char* name, bool on);

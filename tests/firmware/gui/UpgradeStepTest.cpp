@@ -156,7 +156,8 @@ TEST_F(UpgradeStepTest, AutomaticSuccessIsSilentAndCountsTowardsTheSeries)
         clickUpgrade();
 
         EXPECT_EQ(device.getImage(), padded(image));
-        EXPECT_TRUE(dialogs.shown.empty());
+        // No box; the next run's Connect shows only its device dialog.
+        EXPECT_TRUE(dialogs.ofKind(Kind::messageBox).empty());
         EXPECT_EQ(finishedRuns, c.runsAfter);
         clock.advance(100); // the unit leaves upgrade mode
     }
