@@ -4,8 +4,8 @@
 #include "core/ProductCatalogue.h"
 #include "firmware/PortNameRules.h"
 #include "firmware/WizardTexts.h"
+#include "firmware/gui/UpgraderAbout.h"
 #include "firmware/gui/WizardDialogWindow.h"
-#include "platform/gui/Dialogs.h"
 
 namespace quorvale
 {
@@ -15,8 +15,6 @@ namespace
 
 constexpr int bootLoaderProductId = 2054;
 constexpr const char* bootLoaderToolPath = "resources\\Assets\\tools\\win\\blhost.exe";
-constexpr const char* buildCode = "b7";
-constexpr const char* rightsNotice = "Copyright (C) 2018-2022 Quorvale. All rights reserved.";
 constexpr const char* noteMessage =
     "If your connected Quorvale product model name does not appear on the pull-down menu, select "
     "\"USB Audio Device\" as the MIDI In/Out device";
@@ -305,10 +303,7 @@ void FirmwareUpgradeComponent::closeWizard()
 
 void FirmwareUpgradeComponent::showAbout()
 {
-    const auto title = strcatAll({"\n\n", appName, "\n\n", "V", appVersion, "  Build ",
-                                  juce::String(buildCode).toUpperCase()});
-    const auto message = strcatAll({"\n\n", " ", "\n", rightsNotice});
-    nerrow::dialogs().showMessageBox(juce::MessageBoxIconType::NoIcon, title, message, "OK", this);
+    showUpgraderAbout(appName, appVersion, this);
 }
 
 bool FirmwareUpgradeComponent::isUpgradeModePortName(const juce::String& name) const
