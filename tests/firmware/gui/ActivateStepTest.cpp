@@ -194,3 +194,55 @@ TEST_F(ActivateStepTest, TwoUnitsInUpgradeModeAreRefused)
     EXPECT_FALSE(wizard().getUploadEngine().isOpen());
     EXPECT_EQ(wizard().getCurrentStep(), 1);
 }
+
+TEST_F(ActivateStepTest, AutomaticModeGoesOnToTheFirmwareChoiceWheneverAPortWasChosen)
+{
+    struct Case
+    {
+        const char* what;
+        bool outputOnly;
+        bool secondUnit;
+        bool chains;
+        juce::StringArray boxes;
+    };
+    const Case cases[] = {
+        {"opened", false, false, true, {}},
+        {"not opened",
+         true,
+         false,
+         true,
+         {"Could not open the selected MIDI input device: Quorvale firmware upgrade"}},
+        {"nothing chosen",
+         false,
+         true,
+         false,
+         {"Warning: Cannot find target unit!", "Connect ONLY the device you want to update."}},
+    };
+    for (const auto& c : cases)
+    {
+        nerrow::sim::SimMidiBackend caseBackend;
+        nerrow::ScopedMidiPortBackend scoped(caseBackend);
+        nerrow::sim::VirtualClock caseClock{&caseBackend.getScheduler()};
+        nerrow::ScopedClock scopedCaseClock{caseClock};
+        auto settings = unit("Tessark 4S (Ambrel III)");
+        if (c.outputOnly)
+            settings.upgradeInputName = {};
+        SimUpgradeableDevice device(caseBackend, settings);
+        reachActivate(134, "Tessark 4S (Ambrel III)");
+        std::unique_ptr<SimUpgradeableDevice> secondUnit;
+        if (c.secondUnit)
+            secondUnit = std::make_unique<SimUpgradeableDevice>(
+                caseBackend, unitInUpgradeMode("2- Quorvale firmware upgrade"));
+        onDeviceDialog(pressOk());
+        automaticMode = true;
+
+        click(2);
+        automaticMode = false;
+
+        EXPECT_EQ(messageBoxTexts(), c.boxes) << c.what;
+        EXPECT_EQ(dialogs.ofKind(nerrow::test::ShownDialog::Kind::openFile).size(),
+                  c.chains ? 1u : 0u)
+            << c.what;
+        window.reset();
+    }
+}
