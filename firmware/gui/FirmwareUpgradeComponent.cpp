@@ -2,10 +2,12 @@
 #include "interp/SharedObjects.h"
 
 #include "core/ProductCatalogue.h"
+#include "firmware/EnterUpgradeMessage.h"
 #include "firmware/PortNameRules.h"
 #include "firmware/WizardTexts.h"
 #include "firmware/gui/UpgraderAbout.h"
 #include "firmware/gui/WizardDialogWindow.h"
+#include "platform/UpgradeTool.h"
 
 namespace quorvale
 {
@@ -13,8 +15,6 @@ namespace quorvale
 namespace
 {
 
-constexpr int bootLoaderProductId = 2054;
-constexpr const char* bootLoaderToolPath = "resources\\Assets\\tools\\win\\blhost.exe";
 constexpr const char* noteMessage =
     "If your connected Quorvale product model name does not appear on the pull-down menu, select "
     "\"USB Audio Device\" as the MIDI In/Out device";
@@ -58,11 +58,11 @@ FirmwareUpgradeComponent::FirmwareUpgradeComponent(int productIdToUse, bool onli
 {
     specialFamilySelected = isSpecialFamilyProduct(launchPid) ? 1 : 0;
 
-    bootLoaderProduct = launchPid == bootLoaderProductId;
+    bootLoaderProduct = isBlhostProduct(launchPid);
     if (bootLoaderProduct)
         automaticMode = false;
 
-    upgradeToolPath = bootLoaderToolPath;
+    upgradeToolPath = nerrow::defaultUpgradeToolPath;
     tolerantMode = false;
     abortRequested = false;
     finishedRuns = 0;
