@@ -1,0 +1,217 @@
+#include "tests/support/CatalogueServer.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/desktop/DesktopSession.h"
+#include "tests/support/desktop/PrivateFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+
+using nerrow::test::CatalogueServer;
+using nerrow::test::DesktopSession;
+using nerrow::test::PrivateFolders;
+using nerrow::test::SpawnedProcess;
+
+namespace
+{
+
+const juce::String editorPattern = "^Tessark S \\(Ambrel III\\) Wrem";
+constexpr int startTimeoutMs = 20000;
+constexpr int dialogTimeoutMs = 15000;
+
+// Where a person clicks: the editor's "Firmware Upgrade" button, the wizard's step buttons,
+// and OK in the wizard's small dialogs.
+const juce::Point<int> firmwareUpgradeAt{112, 451};
+juce::Point<int> stepButtonAt(int step)
+{
+    return {62 + 96 * step, 102};
+}
+const juce::Point<int> dialogOkAt{140, 175};
+
+// The simulated build's upgradeable unit, "Halvet Pro", is product 79.
+const char* const catalogue =
+    R"(<firmwares><firmware pid="79" name="HalvetPro" version="2.03" fw="halvet/halvet_pro_ex_2.03.bin"/></firmwares>)";
+
+juce::MemoryBlock firmwareImage()
+{
+    juce::MemoryBlock image(3 * 512 + 100);
+    for (size_t i = 0; i < image.getSize(); ++i)
+        image[i] = (char) ((i * 13 + i / 512) % 251);
+    return image;
+}
+
+// The image as the device rebuilds it, in the log's hexadecimal form: whole blocks, the last
+// one padded with 0xFF.
+juce::String paddedHex(juce::MemoryBlock image)
+{
+    const auto size = image.getSize();
+    image.setSize((size + 511) / 512 * 512);
+    for (auto i = size; i < image.getSize(); ++i)
+        image[i] = (char) 0xFF;
+    return juce::String::toHexString(image.getData(), (int) image.getSize());
+}
+
+// The simulated build driven as a person drives it, on a display of its own, with the firmware
+// catalogue on a local server.
+class FirmwareUpgradeRoad : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!folders.getProblem().isEmpty())
+            GTEST_SKIP() << "end-to-end test skipped: " << folders.getProblem();
+        desktop = std::make_unique<DesktopSession>(true);
+        if (!desktop->getProblem().isEmpty())
+            GTEST_SKIP() << "end-to-end test skipped: " << desktop->getProblem();
+        ASSERT_TRUE(server.isRunning());
+        server.writeFile("firmware.xml", catalogue);
+        server.writeFile("halvet/halvet_pro_ex_2.03.bin", firmwareImage());
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure() && desktop != nullptr)
+            screenshot("failure");
+        if (program != nullptr)
+            program->sendSignal(SIGTERM);
+    }
+
+    void start()
+    {
+        juce::StringPairArray environment;
+        environment.set("DISPLAY", desktop->getDisplay());
+        environment.set("NERROW_SIM_LOG", log.getFullPathName());
+        environment.set("NERROW_SIM_SETTINGS", simFolder.getChildFile("settings").getFullPathName());
+        environment.set("NERROW_SIM_FIRMWARE_SERVER", server.getBaseUrl());
+        program = std::make_unique<SpawnedProcess>(folders.wrap({NERROW_SIM_BINARY}), environment);
+        editor = desktop->waitForWindow(editorPattern, startTimeoutMs);
+        ASSERT_TRUE(editor.isNotEmpty()) << "no window appeared";
+        desktop->run({"xdotool", "windowactivate", "--sync", editor});
+        pause();
+    }
+
+    static void pause(int ms = 400) { juce::Thread::sleep(ms); }
+
+    void clickAt(const juce::String& window, juce::Point<int> at)
+    {
+        desktop->run({"xdotool", "mousemove", "--window", window, juce::String(at.x),
+                      juce::String(at.y), "click", "1"});
+        pause();
+    }
+
+    void press(const juce::String& key)
+    {
+        desktop->run({"xdotool", "key", key});
+        pause(200);
+    }
+
+    juce::String waitForWindow(const juce::String& pattern) const
+    {
+        return desktop->waitForWindow(pattern, dialogTimeoutMs);
+    }
+
+    // The program's windows on the screen; its menus and message boxes are windows of their own.
+    int visibleWindows() const
+    {
+        const auto ids = desktop->run(
+            {"xdotool", "search", "--onlyvisible", "--pid", juce::String(program->getPid())});
+        return juce::StringArray::fromLines(ids.trim()).size();
+    }
+
+    static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000)
+    {
+        for (int waited = 0; waited < timeoutMs && !condition(); waited += 50)
+            pause(50);
+        return condition();
+    }
+
+    void screenshot(const juce::String& name) const
+    {
+        const auto folder = juce::SystemStats::getEnvironmentVariable("NERROW_E2E_SCREENSHOTS", {});
+        if (folder.isNotEmpty())
+            desktop->run(
+                {"import", "-window", "root",
+                 juce::File(folder).getChildFile("upgrade-" + name + ".png").getFullPathName()});
+    }
+
+    juce::String logLine(const juce::String& marker) const
+    {
+        for (const auto& line : juce::StringArray::fromLines(log.loadFileAsString()))
+            if (line.contains(marker))
+                return line.fromFirstOccurrenceOf(marker, false, false);
+        return {};
+    }
+
+    PrivateFolders folders;
+    std::unique_ptr<DesktopSession> desktop;
+    CatalogueServer server;
+    nerrow::test::TempFolder simFolder;
+    juce::File log = simFolder.getChildFile("devices.log");
+    std::unique_ptr<SpawnedProcess> program;
+    juce::String editor;
+};
+
+} // namespace
+
+TEST_F(FirmwareUpgradeRoad, FromTheEditorsButtonToTheDeviceReportingItsNewImage)
+{
+    start();
+
+    clickAt(editor, firmwareUpgradeAt);
+    ASSERT_TRUE(waitForWindow("^Firmware Upgrader about to start$").isNotEmpty())
+        << "no start warning";
+    screenshot("warning");
+    press("Return");
+
+    const auto wizard = waitForWindow("^FIRMWARE UPGRADE$");
+    ASSERT_TRUE(wizard.isNotEmpty()) << "no wizard";
+    screenshot("wizard");
+
+    // Connect: the keyboard is preselected; the person picks the unit below it.
+    clickAt(wizard, stepButtonAt(0));
+    auto dialog = waitForWindow("^Choose Your Quorvale Device$");
+    ASSERT_TRUE(dialog.isNotEmpty()) << "no device dialog";
+    const int windows = visibleWindows();
+    clickAt(dialog, {150, 88});
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windows; })) << "no list opened";
+    press("Down");
+    press("Return");
+    screenshot("device-chosen");
+    clickAt(dialog, dialogOkAt);
+    ASSERT_TRUE(waitForWindow("^Firmware Upgrade: ").isNotEmpty()) << "the unit was not taken";
+
+    // Enter, then Activate with the upgrade-mode port preselected.
+    clickAt(wizard, stepButtonAt(1));
+    ASSERT_TRUE(waitUntil([&] { return logLine("upgradeable received f0").isNotEmpty(); }))
+        << "no enter message reached the unit";
+    pause(1500);
+    clickAt(wizard, stepButtonAt(2));
+    dialog = waitForWindow("^Choose Your Quorvale Device$");
+    ASSERT_TRUE(dialog.isNotEmpty()) << "no upgrade-port dialog";
+    screenshot("upgrade-port");
+    clickAt(dialog, dialogOkAt);
+    pause(800);
+
+    // Select Version: the catalogue's one entry, downloaded.
+    clickAt(wizard, stepButtonAt(3));
+    dialog = waitForWindow("^Firmware Version$");
+    ASSERT_TRUE(dialog.isNotEmpty()) << "no version dialog";
+    screenshot("version");
+    clickAt(dialog, dialogOkAt);
+    ASSERT_TRUE(waitUntil([&] { return server.countRequests("/halvet/halvet_pro_ex_2.03.bin") == 1; }))
+        << server.getRequests().joinIntoString(", ");
+    pause(800);
+
+    clickAt(wizard, stepButtonAt(4));
+    ASSERT_TRUE(waitForWindow("^Firmware Upgrade Success$").isNotEmpty()) << "no success box";
+    screenshot("success");
+    press("Return");
+
+    ASSERT_TRUE(waitUntil([&] { return logLine(" upgradeable image ").isNotEmpty(); }));
+    const auto image = firmwareImage();
+    EXPECT_EQ(logLine(" upgradeable image "),
+              juce::String(((int) image.getSize() + 511) / 512 * 512) + " bytes " + paddedHex(image));
+    EXPECT_TRUE(logLine("protocol error").isEmpty()) << logLine("protocol error");
+}
