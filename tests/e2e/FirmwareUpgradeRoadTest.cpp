@@ -21,13 +21,14 @@ const juce::String editorPattern = "^Tessark S \\(Ambrel III\\) Wrem";
 constexpr int startTimeoutMs = 20000;
 constexpr int dialogTimeoutMs = 15000;
 
-// Where a person clicks: the editor's "Firmware Upgrade" button, the wizard's step buttons,
-// and OK in the wizard's small dialogs.
+// Where a person clicks: the editor's "Firmware Upgrade" button, the wizard's step buttons, and
+// the list and OK of the wizard's small dialogs (300 x 200, centred in their windows).
 const juce::Point<int> firmwareUpgradeAt{112, 451};
 juce::Point<int> stepButtonAt(int step)
 {
     return {62 + 96 * step, 102};
 }
+const juce::Point<int> dialogListAt{150, 88};
 const juce::Point<int> dialogOkAt{140, 175};
 
 // The simulated build's upgradeable unit, "Halvet Pro", is product 79.
@@ -83,7 +84,8 @@ protected:
         juce::StringPairArray environment;
         environment.set("DISPLAY", desktop->getDisplay());
         environment.set("NERROW_SIM_LOG", log.getFullPathName());
-        environment.set("NERROW_SIM_SETTINGS", simFolder.getChildFile("settings").getFullPathName());
+        environment.set("NERROW_SIM_SETTINGS",
+                        simFolder.getChildFile("settings").getFullPathName());
         environment.set("NERROW_SIM_FIRMWARE_SERVER", server.getBaseUrl());
         program = std::make_unique<SpawnedProcess>(folders.wrap({NERROW_SIM_BINARY}), environment);
         editor = desktop->waitForWindow(editorPattern, startTimeoutMs);
@@ -99,6 +101,17 @@ protected:
         desktop->run({"xdotool", "mousemove", "--window", window, juce::String(at.x),
                       juce::String(at.y), "click", "1"});
         pause();
+    }
+
+    // A click on a point of a small dialog's panel.
+    void clickInDialog(const juce::String& dialog, juce::Point<int> at)
+    {
+        const auto size = desktop->run({"xdotool", "getwindowgeometry", dialog})
+                              .fromFirstOccurrenceOf("Geometry: ", false, false)
+                              .trim();
+        const int width = size.upToFirstOccurrenceOf("x", false, false).getIntValue();
+        const int height = size.fromFirstOccurrenceOf("x", false, false).getIntValue();
+        clickAt(dialog, at + juce::Point<int>((width - 300) / 2, (height - 200) / 2));
     }
 
     void press(const juce::String& key)
@@ -169,29 +182,31 @@ TEST_F(FirmwareUpgradeRoad, FromTheEditorsButtonToTheDeviceReportingItsNewImage)
     ASSERT_TRUE(wizard.isNotEmpty()) << "no wizard";
     screenshot("wizard");
 
-    // Connect: the keyboard is preselected; the person picks the unit below it.
+    // Connect: the keyboard is preselected; the person takes the unit below it in the list.
     clickAt(wizard, stepButtonAt(0));
     auto dialog = waitForWindow("^Choose Your Quorvale Device$");
     ASSERT_TRUE(dialog.isNotEmpty()) << "no device dialog";
     const int windows = visibleWindows();
-    clickAt(dialog, {150, 88});
+    clickInDialog(dialog, dialogListAt);
     ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windows; })) << "no list opened";
     press("Down");
+    screenshot("device-list");
     press("Return");
-    screenshot("device-chosen");
-    clickAt(dialog, dialogOkAt);
-    ASSERT_TRUE(waitForWindow("^Firmware Upgrade: ").isNotEmpty()) << "the unit was not taken";
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows() == windows; })) << "the list stayed";
+    clickInDialog(dialog, dialogOkAt);
+    ASSERT_TRUE(waitForWindow("^Firmware Upgrade: HalvetPro$").isNotEmpty())
+        << "the unit was not taken";
 
     // Enter, then Activate with the upgrade-mode port preselected.
     clickAt(wizard, stepButtonAt(1));
     ASSERT_TRUE(waitUntil([&] { return logLine("upgradeable received f0").isNotEmpty(); }))
         << "no enter message reached the unit";
-    pause(1500);
+    pause(2500);
     clickAt(wizard, stepButtonAt(2));
     dialog = waitForWindow("^Choose Your Quorvale Device$");
     ASSERT_TRUE(dialog.isNotEmpty()) << "no upgrade-port dialog";
     screenshot("upgrade-port");
-    clickAt(dialog, dialogOkAt);
+    clickInDialog(dialog, dialogOkAt);
     pause(800);
 
     // Select Version: the catalogue's one entry, downloaded.
@@ -199,10 +214,12 @@ TEST_F(FirmwareUpgradeRoad, FromTheEditorsButtonToTheDeviceReportingItsNewImage)
     dialog = waitForWindow("^Firmware Version$");
     ASSERT_TRUE(dialog.isNotEmpty()) << "no version dialog";
     screenshot("version");
-    clickAt(dialog, dialogOkAt);
-    ASSERT_TRUE(waitUntil([&] { return server.countRequests("/halvet/halvet_pro_ex_2.03.bin") == 1; }))
+    clickInDialog(dialog, dialogOkAt);
+    ASSERT_TRUE(
+        waitUntil([&] { return server.countRequests("/halvet/halvet_pro_ex_2.03.bin") == 1; }))
         << server.getRequests().joinIntoString(", ");
     pause(800);
+    screenshot("downloaded");
 
     clickAt(wizard, stepButtonAt(4));
     ASSERT_TRUE(waitForWindow("^Firmware Upgrade Success$").isNotEmpty()) << "no success box";
@@ -212,6 +229,7 @@ TEST_F(FirmwareUpgradeRoad, FromTheEditorsButtonToTheDeviceReportingItsNewImage)
     ASSERT_TRUE(waitUntil([&] { return logLine(" upgradeable image ").isNotEmpty(); }));
     const auto image = firmwareImage();
     EXPECT_EQ(logLine(" upgradeable image "),
-              juce::String(((int) image.getSize() + 511) / 512 * 512) + " bytes " + paddedHex(image));
+              juce::String(((int) image.getSize() + 511) / 512 * 512) + " bytes " +
+                  paddedHex(image));
     EXPECT_TRUE(logLine("protocol error").isEmpty()) << logLine("protocol error");
 }

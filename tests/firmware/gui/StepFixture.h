@@ -141,7 +141,6 @@ private:
     {
         auto* panel = dynamic_cast<DeviceSelectComponent*>(options.content.get());
         EXPECT_NE(panel, nullptr) << "the device dialog shows the device panel";
-        EXPECT_FALSE(options.content.willDeleteObject()) << "the caller deletes the panel";
         if (panel == nullptr)
             return 0;
 
@@ -151,23 +150,35 @@ private:
             run.items.add(comboBox(*panel).getItemText(i));
         run.preselected = comboBox(*panel).getText();
 
-        HiddenDialog dialog(options.dialogTitle);
-        dialog.setContentNonOwned(panel, true);
-        dialog.enterModalState(false, juce::ModalCallbackFunction::create(
-                                          [&run](int result) { run.result = result; }));
-        person(*panel);
-        dispatchUntil([&run] { return run.result >= 0; });
-        if (run.result < 0)
-        {
-            dialog.exitModalState(0);
-            dispatchUntil([&run] { return run.result >= 0; });
-        }
-        dialog.clearContentComponent();
-
+        run.result = runHidden(options, [&] { person(*panel); });
         deviceDialogs.push_back(run);
         return run.result;
     }
 
+protected:
+    // Runs a modal run's panel in a window that is not shown, so that its own OK and Cancel act
+    // as on screen; the person acts once it runs. A dialog still up afterwards is cancelled.
+    static int runHidden(juce::DialogWindow::LaunchOptions& options,
+                         const std::function<void()>& person)
+    {
+        EXPECT_FALSE(options.content.willDeleteObject()) << "the caller deletes the panel";
+        int result = -1;
+        HiddenDialog dialog(options.dialogTitle);
+        dialog.setContentNonOwned(options.content.get(), true);
+        dialog.enterModalState(
+            false, juce::ModalCallbackFunction::create([&result](int r) { result = r; }));
+        person();
+        dispatchUntil([&result] { return result >= 0; });
+        if (result < 0)
+        {
+            dialog.exitModalState(0);
+            dispatchUntil([&result] { return result >= 0; });
+        }
+        dialog.clearContentComponent();
+        return result;
+    }
+
+private:
     static void dispatchUntil(const std::function<bool()>& done)
     {
         for (int i = 0; i < 200 && !done(); ++i)

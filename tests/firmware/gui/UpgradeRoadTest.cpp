@@ -1,0 +1,111 @@
+#include "firmware/FirmwareServer.h"
+#include "firmware/gui/FirmwareSelectComponent.h"
+#include "tests/firmware/gui/StepFixture.h"
+#include "tests/support/CatalogueServer.h"
+
+// The whole wizard, Connect to Upgrade, on a simulated unit in normal mode: the image from the
+// catalogue server in the automatic mode, and from a local file by hand.
+using namespace quorvale;
+using nerrow::sim::SimUpgradeableDevice;
+using nerrow::test::CatalogueServer;
+using quorvale::test::StepFixture;
+using Kind = nerrow::test::ShownDialog::Kind;
+
+namespace
+{
+
+const char* const unitName = "Tessark 4S (Ambrel III)";
+
+class UpgradeRoadTest : public StepFixture
+{
+protected:
+    UpgradeRoadTest()
+    {
+        loadStepGuard = false;
+        abortRequested = false;
+        repeatMode = false;
+    }
+
+    ~UpgradeRoadTest() override { automaticMode = false; }
+
+    static SimUpgradeableDevice::Settings unitInNormalMode()
+    {
+        auto settings = unitInUpgradeMode();
+        settings.outputName = unitName;
+        settings.inputName = unitName;
+        settings.startInUpgradeMode = false;
+        return settings;
+    }
+
+    // The device dialogs answered by the person; the version dialog runs as on screen, where it
+    // confirms itself in the automatic mode.
+    void answerDialogs(const Person& person)
+    {
+        onDeviceDialog(person);
+        auto deviceDialog = dialogs.onRunModal;
+        dialogs.onRunModal = [this, deviceDialog](juce::DialogWindow::LaunchOptions& options)
+        {
+            if (dynamic_cast<FirmwareSelectComponent*>(options.content.get()) == nullptr)
+                return deviceDialog(options);
+            ++versionDialogs;
+            return runHidden(options, [] {});
+        };
+    }
+
+    int versionDialogs = 0;
+};
+
+} // namespace
+
+TEST_F(UpgradeRoadTest, CatalogueImageReachesTheUnitInTheAutomaticMode)
+{
+    CatalogueServer server;
+    ASSERT_TRUE(server.isRunning());
+    const auto image = makeImage(5 * 512 + 77);
+    server.writeFile("firmware.xml", R"(<firmwares>
+  <firmware pid="134" name="Tessark 4S" version="1.06" fw="tessark/Tessark 4S VST 1.06.bin"/>
+</firmwares>)");
+    server.writeFile("tessark/Tessark 4S VST 1.06.bin",
+                     juce::MemoryBlock(image.data(), image.size()));
+    setFirmwareServerBaseUrl(server.getBaseUrl());
+
+    SimUpgradeableDevice device(backend, unitInNormalMode());
+    answerDialogs(doNothing());
+    automaticMode = true;
+
+    // In the automatic mode the wizard sets off by itself.
+    open(134, true);
+
+    EXPECT_EQ(deviceDialogs.size(), 2u);
+    EXPECT_EQ(versionDialogs, 1);
+    EXPECT_TRUE(messageBoxes().empty()) << messageBoxTexts().joinIntoString(" | ");
+    EXPECT_EQ(device.getImage(), padded(image));
+    EXPECT_TRUE(device.wasReset());
+    EXPECT_TRUE(device.getProtocolErrors().isEmpty())
+        << device.getProtocolErrors().joinIntoString(" | ");
+    EXPECT_EQ(finishedRuns, 1);
+    EXPECT_EQ(server.getRequests(),
+              juce::StringArray({"GET /firmware.xml", "GET /firmware.xml",
+                                 "GET /tessark/Tessark%204S%20VST%201.06.bin"}));
+}
+
+TEST_F(UpgradeRoadTest, LocalFileReachesTheUnitStepByStep)
+{
+    SimUpgradeableDevice device(backend, unitInNormalMode());
+    answerDialogs(pressOk());
+    const auto image = makeImage(2 * 512);
+    dialogs.fileAnswers.push_back(writeFile(image, "Tessark 4S VST 1.06.bin"));
+
+    open(134, false);
+    for (int step = 0; step < wizardStepCount; ++step)
+    {
+        ASSERT_TRUE(wizard().getStepButton(step).isEnabled()) << step;
+        click(step);
+    }
+
+    EXPECT_EQ(device.getImage(), padded(image));
+    EXPECT_TRUE(device.wasReset());
+    ASSERT_EQ(dialogs.ofKind(Kind::openFile).size(), 1u);
+    EXPECT_EQ(dialogs.ofKind(Kind::openFile)[0].title, "Choose The Firmware File");
+    EXPECT_EQ(messageBoxTexts(), juce::StringArray({"Your firmware has been upgraded!"}));
+}
