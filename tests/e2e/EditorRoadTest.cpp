@@ -1,6 +1,5 @@
+#include "tests/e2e/DesktopTest.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/desktop/DesktopSession.h"
-#include "tests/support/desktop/PrivateFolders.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -9,8 +8,6 @@
 #include <functional>
 #include <memory>
 
-using nerrow::test::DesktopSession;
-using nerrow::test::PrivateFolders;
 using nerrow::test::SpawnedProcess;
 
 namespace
@@ -33,23 +30,10 @@ const juce::Point<int> keyBedAt{600, 45 + 120};
 
 // The simulated build driven as a person drives it: the mouse and the keys on its window, on a
 // display of its own, with its settings and device log in folders of the test's own.
-class EditorRoad : public testing::Test
+class EditorRoad : public nerrow::test::DesktopTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!folders.getProblem().isEmpty())
-            GTEST_SKIP() << "end-to-end test skipped: " << folders.getProblem();
-        desktop = std::make_unique<DesktopSession>(true);
-        if (!desktop->getProblem().isEmpty())
-            GTEST_SKIP() << "end-to-end test skipped: " << desktop->getProblem();
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure() && desktop != nullptr)
-            screenshot("failure");
-    }
+    EditorRoad() : DesktopTest("road") {}
 
     void start()
     {
@@ -74,36 +58,9 @@ protected:
         EXPECT_EQ(0, exitCode);
     }
 
-    static void pause(int ms = 400) { juce::Thread::sleep(ms); }
+    void clickAt(juce::Point<int> at) { DesktopTest::clickAt(window, at); }
 
-    void clickAt(juce::Point<int> at)
-    {
-        desktop->run({"xdotool", "mousemove", "--window", window, juce::String(at.x),
-                      juce::String(at.y), "click", "1"});
-        pause();
-    }
-
-    void press(const juce::String& key, int times = 1)
-    {
-        for (int i = 0; i < times; ++i)
-            desktop->run({"xdotool", "key", key});
-        pause(200);
-    }
-
-    // The program's windows on the screen; its menus and message boxes are windows of their own.
-    int visibleWindows() const
-    {
-        const auto ids = desktop->run(
-            {"xdotool", "search", "--onlyvisible", "--pid", juce::String(program->getPid())});
-        return juce::StringArray::fromLines(ids.trim()).size();
-    }
-
-    static bool waitUntil(const std::function<bool()>& condition)
-    {
-        for (int i = 0; i < 100 && !condition(); ++i)
-            pause(50);
-        return condition();
-    }
+    int visibleWindows() const { return DesktopTest::visibleWindows(*program); }
 
     // Opens the box's list and moves the highlight from the shown item by steps.
     void chooseInBox(juce::Point<int> box, int steps)
@@ -178,17 +135,6 @@ protected:
         return xml != nullptr ? juce::ValueTree::fromXml(*xml) : juce::ValueTree();
     }
 
-    void screenshot(const juce::String& name) const
-    {
-        const auto folder = juce::SystemStats::getEnvironmentVariable("NERROW_E2E_SCREENSHOTS", {});
-        if (folder.isNotEmpty())
-            desktop->run(
-                {"import", "-window", "root",
-                 juce::File(folder).getChildFile("road-" + name + ".png").getFullPathName()});
-    }
-
-    PrivateFolders folders;
-    std::unique_ptr<DesktopSession> desktop;
     nerrow::test::TempFolder simFolder;
     juce::File log = simFolder.getChildFile("devices.log");
     std::unique_ptr<SpawnedProcess> program;

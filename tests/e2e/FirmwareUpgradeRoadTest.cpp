@@ -1,17 +1,10 @@
+#include "tests/e2e/DesktopTest.h"
 #include "tests/support/CatalogueServer.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/desktop/DesktopSession.h"
-#include "tests/support/desktop/PrivateFolders.h"
 
-#include <gtest/gtest.h>
-
-#include <csignal>
-#include <functional>
 #include <memory>
 
 using nerrow::test::CatalogueServer;
-using nerrow::test::DesktopSession;
-using nerrow::test::PrivateFolders;
 using nerrow::test::SpawnedProcess;
 
 namespace
@@ -56,27 +49,19 @@ juce::String paddedHex(juce::MemoryBlock image)
 
 // The simulated build driven as a person drives it, on a display of its own, with the firmware
 // catalogue on a local server.
-class FirmwareUpgradeRoad : public testing::Test
+class FirmwareUpgradeRoad : public nerrow::test::DesktopTest
 {
 protected:
+    FirmwareUpgradeRoad() : DesktopTest("upgrade") {}
+
     void SetUp() override
     {
-        if (!folders.getProblem().isEmpty())
-            GTEST_SKIP() << "end-to-end test skipped: " << folders.getProblem();
-        desktop = std::make_unique<DesktopSession>(true);
-        if (!desktop->getProblem().isEmpty())
-            GTEST_SKIP() << "end-to-end test skipped: " << desktop->getProblem();
+        DesktopTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(server.isRunning());
         server.writeFile("firmware.xml", catalogue);
         server.writeFile("halvet/halvet_pro_ex_2.03.bin", firmwareImage());
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure() && desktop != nullptr)
-            screenshot("failure");
-        if (program != nullptr)
-            program->sendSignal(SIGTERM);
     }
 
     void start()
@@ -94,15 +79,6 @@ protected:
         pause();
     }
 
-    static void pause(int ms = 400) { juce::Thread::sleep(ms); }
-
-    void clickAt(const juce::String& window, juce::Point<int> at)
-    {
-        desktop->run({"xdotool", "mousemove", "--window", window, juce::String(at.x),
-                      juce::String(at.y), "click", "1"});
-        pause();
-    }
-
     // A click on a point of a small dialog's panel.
     void clickInDialog(const juce::String& dialog, juce::Point<int> at)
     {
@@ -114,39 +90,9 @@ protected:
         clickAt(dialog, at + juce::Point<int>((width - 300) / 2, (height - 200) / 2));
     }
 
-    void press(const juce::String& key)
-    {
-        desktop->run({"xdotool", "key", key});
-        pause(200);
-    }
-
     juce::String waitForWindow(const juce::String& pattern) const
     {
         return desktop->waitForWindow(pattern, dialogTimeoutMs);
-    }
-
-    // The program's windows on the screen; its menus and message boxes are windows of their own.
-    int visibleWindows() const
-    {
-        const auto ids = desktop->run(
-            {"xdotool", "search", "--onlyvisible", "--pid", juce::String(program->getPid())});
-        return juce::StringArray::fromLines(ids.trim()).size();
-    }
-
-    static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000)
-    {
-        for (int waited = 0; waited < timeoutMs && !condition(); waited += 50)
-            pause(50);
-        return condition();
-    }
-
-    void screenshot(const juce::String& name) const
-    {
-        const auto folder = juce::SystemStats::getEnvironmentVariable("NERROW_E2E_SCREENSHOTS", {});
-        if (folder.isNotEmpty())
-            desktop->run(
-                {"import", "-window", "root",
-                 juce::File(folder).getChildFile("upgrade-" + name + ".png").getFullPathName()});
     }
 
     juce::String logLine(const juce::String& marker) const
@@ -157,8 +103,6 @@ protected:
         return {};
     }
 
-    PrivateFolders folders;
-    std::unique_ptr<DesktopSession> desktop;
     CatalogueServer server;
     nerrow::test::TempFolder simFolder;
     juce::File log = simFolder.getChildFile("devices.log");
@@ -186,13 +130,14 @@ TEST_F(FirmwareUpgradeRoad, FromTheEditorsButtonToTheDeviceReportingItsNewImage)
     clickAt(wizard, stepButtonAt(0));
     auto dialog = waitForWindow("^Choose Your Quorvale Device$");
     ASSERT_TRUE(dialog.isNotEmpty()) << "no device dialog";
-    const int windows = visibleWindows();
+    const int windows = visibleWindows(*program);
     clickInDialog(dialog, dialogListAt);
-    ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windows; })) << "no list opened";
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows(*program) > windows; })) << "no list opened";
     press("Down");
     screenshot("device-list");
     press("Return");
-    ASSERT_TRUE(waitUntil([&] { return visibleWindows() == windows; })) << "the list stayed";
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows(*program) == windows; }))
+        << "the list stayed";
     clickInDialog(dialog, dialogOkAt);
     ASSERT_TRUE(waitForWindow("^Firmware Upgrade: HalvetPro$").isNotEmpty())
         << "the unit was not taken";
@@ -226,7 +171,7 @@ TEST_F(FirmwareUpgradeRoad, FromTheEditorsButtonToTheDeviceReportingItsNewImage)
     screenshot("success");
     press("Return");
 
-    ASSERT_TRUE(waitUntil([&] { return logLine(" upgradeable image ").isNotEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return logLine(" upgradeable image ").isNotEmpty(); }, 10000));
     const auto image = firmwareImage();
     EXPECT_EQ(logLine(" upgradeable image "),
               juce::String(((int) image.getSize() + 511) / 512 * 512) + " bytes " +

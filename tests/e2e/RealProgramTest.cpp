@@ -1,5 +1,4 @@
-#include "tests/support/desktop/DesktopSession.h"
-#include "tests/support/desktop/PrivateFolders.h"
+#include "tests/e2e/DesktopTest.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -8,8 +7,6 @@
 #include <csignal>
 #include <memory>
 
-using nerrow::test::DesktopSession;
-using nerrow::test::PrivateFolders;
 using nerrow::test::SpawnedProcess;
 
 namespace
@@ -22,18 +19,9 @@ constexpr int quitTimeoutMs = 15000;
 
 // The real program on a display of its own with a window manager, its settings and
 // single-instance lock in private folders.
-class RealProgram : public testing::Test
+class RealProgram : public nerrow::test::DesktopTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!folders.getProblem().isEmpty())
-            GTEST_SKIP() << "end-to-end test skipped: " << folders.getProblem();
-        desktop = std::make_unique<DesktopSession>(true);
-        if (!desktop->getProblem().isEmpty())
-            GTEST_SKIP() << "end-to-end test skipped: " << desktop->getProblem();
-    }
-
     std::unique_ptr<SpawnedProcess> start(const juce::String& binary,
                                           juce::StringPairArray environment = {})
     {
@@ -75,9 +63,6 @@ protected:
         EXPECT_EQ(11, modes.getNumChildren());
         EXPECT_EQ(juce::var("Cubase"), modes.getProperty("current"));
     }
-
-    PrivateFolders folders;
-    std::unique_ptr<DesktopSession> desktop;
 };
 
 } // namespace
