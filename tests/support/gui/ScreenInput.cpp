@@ -5,22 +5,6 @@
 namespace nerrow::test
 {
 
-namespace
-{
-
-bool runToEnd(const juce::StringArray& command)
-{
-    juce::ChildProcess process;
-    if (!process.start(command, 0))
-        return false;
-    // The message loop runs meanwhile, so windows answer the events at once.
-    while (process.isRunning())
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-    return process.getExitCode() == 0;
-}
-
-} // namespace
-
 juce::String whyNoScreen()
 {
     if (juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isEmpty())
@@ -40,7 +24,12 @@ void xdotool(const juce::StringArray& arguments)
 {
     juce::StringArray command{"/usr/bin/xdotool"};
     command.addArray(arguments);
-    runToEnd(command);
+    juce::ChildProcess process;
+    if (!process.start(command, 0))
+        return;
+    // The message loop runs meanwhile, so windows answer the events at once.
+    while (process.isRunning())
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
 }
 
 bool waitFor(const std::function<bool()>& condition, int timeoutMs)
@@ -67,11 +56,6 @@ void clickOn(juce::Component& target)
 {
     const auto centre = target.getScreenBounds().getCentre();
     xdotool({"mousemove", juce::String(centre.x), juce::String(centre.y), "click", "1"});
-}
-
-bool saveScreenshot(const juce::File& png)
-{
-    return runToEnd({"import", "-window", "root", png.getFullPathName()});
 }
 
 } // namespace nerrow::test

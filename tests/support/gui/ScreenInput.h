@@ -28,7 +28,4 @@ juce::Component& childControl(juce::Component& parent, const juce::String& butto
 // A click with the first mouse button in the middle of the component.
 void clickOn(juce::Component& target);
 
-// A PNG of the whole screen, for looking at what a person would see.
-bool saveScreenshot(const juce::File& png);
-
 } // namespace nerrow::test
