@@ -3,11 +3,11 @@
 #include "firmware/gui/RunWizardDialogModal.h"
 #include "platform/MidiPorts.h"
 #include "sim/SimMidiBackend.h"
+#include "tests/support/gui/ScreenInput.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <list>
 
 // The wizard with JUCE's own dialogs in real windows under X, used the way a person does: the
 // mouse on the boxes' buttons, F1 on the keyboard, the window's close.
@@ -65,9 +65,10 @@ private:
             {
                 if (steps[index].condition())
                 {
-                    steps[index].action();
-                    done = index + 1;
+                    // The next one waits already: an action may run a modal loop of its own.
                     poll(index + 1, 0);
+                    done = index + 1;
+                    steps[index].action();
                 }
                 else if (attempts < 200)
                 {
@@ -89,34 +90,12 @@ class WizardOnScreen : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isEmpty())
-            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        if (!juce::File("/usr/bin/xdotool").existsAsFile())
-            GTEST_SKIP() << "needs xdotool to drive the mouse and keyboard";
-
-        // JUCE installs its X error handler only for an application; windows need it.
-        juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase*
-        { return nullptr; };
+        if (const auto reason = nerrow::test::whyNoScreen(); reason.isNotEmpty())
+            GTEST_SKIP() << reason;
+        nerrow::test::installXErrorHandler();
         quorvale::automaticMode = false;
     }
 
-    // xdotool runs on its own while the modal loops go on answering the events it sends.
-    void xdotool(const juce::StringArray& arguments)
-    {
-        auto& process = processes.emplace_back();
-        juce::StringArray command{"/usr/bin/xdotool"};
-        command.addArray(arguments);
-        ASSERT_TRUE(process.start(command, 0));
-    }
-
-    void clickOn(juce::Component* target)
-    {
-        ASSERT_NE(target, nullptr);
-        const auto centre = target->getScreenBounds().getCentre();
-        xdotool({"mousemove", juce::String(centre.x), juce::String(centre.y), "click", "1"});
-    }
-
-    std::list<juce::ChildProcess> processes;
     nerrow::sim::SimMidiBackend backend;
     nerrow::ScopedMidiPortBackend scopedPorts{backend};
 };
@@ -135,7 +114,7 @@ TEST_F(WizardOnScreen, OpensAfterItsWarningShowsAboutOnF1AndClosesByItsWindow)
                 {
                     auto* warning = frontModalOf<juce::AlertWindow>();
                     EXPECT_EQ(warning->getName(), "Firmware Upgrader about to start");
-                    clickOn(buttonIn(*warning, "OK"));
+                    nerrow::test::clickOn(*buttonIn(*warning, "OK"));
                 });
     // A person presses F1 once the wizard is up and has the keyboard.
     script.then(
@@ -154,14 +133,14 @@ TEST_F(WizardOnScreen, OpensAfterItsWarningShowsAboutOnF1AndClosesByItsWindow)
                           dynamic_cast<quorvale::FirmwareUpgradeComponent*>(content) &&
                           content->getWidth() == 514 && content->getHeight() == 464;
             EXPECT_EQ(wizardWindow->getName(), "FIRMWARE UPGRADE");
-            xdotool({"key", "F1"});
+            nerrow::test::xdotool({"key", "F1"});
         });
     script.then([] { return frontModalOf<juce::AlertWindow>() != nullptr; },
                 [&]
                 {
                     auto* about = frontModalOf<juce::AlertWindow>();
                     aboutTitle = about->getName();
-                    clickOn(buttonIn(*about, "OK"));
+                    nerrow::test::clickOn(*buttonIn(*about, "OK"));
                 });
     script.then([&] { return frontModal() == wizardWindow; },
                 [&]
