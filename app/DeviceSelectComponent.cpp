@@ -2,6 +2,7 @@
 #include "interp/SharedObjects.h"
 
 #include "app/KeyboardPorts.h"
+#include "platform/gui/ChoicePanelLayout.h"
 
 DeviceSelectComponent::DeviceSelectComponent() : juce::Component("DeviceSelectComponent")
 {
@@ -39,13 +40,7 @@ void DeviceSelectComponent::paint(juce::Graphics&) {}
 
 void DeviceSelectComponent::resized()
 {
-    const int w = getWidth();
-    const int h = getHeight();
-    deviceBox.setBounds(8, h / 2 - 24, w - 16, 24);
-
-    auto strip = getLocalBounds().removeFromBottom(30).translated(-10, -10);
-    cancelButton.setBounds(strip.removeFromRight(100));
-    connectButton.setBounds(strip.removeFromRight(100));
+    nerrow::layoutChoicePanel(*this, deviceBox, connectButton, cancelButton);
 }
 
 void DeviceSelectComponent::buttonClicked(juce::Button* button)

@@ -1,5 +1,6 @@
 #include "app/MainApp.h"
 #include "app/main/SimulatedRig.h"
+#include "interp/SharedObjects.h"
 
 #include <memory>
 

@@ -6,6 +6,7 @@
 #include "firmware/PortNameRules.h"
 #include "firmware/WaitWithMessageLoop.h"
 #include "firmware/WizardState.h"
+#include "platform/gui/ChoicePanelLayout.h"
 #include "platform/gui/Dialogs.h"
 
 namespace quorvale
@@ -132,13 +133,7 @@ int DeviceSelectComponent::runInDialog(juce::Component* centreAround)
 
 void DeviceSelectComponent::resized()
 {
-    const int w = getWidth();
-    const int h = getHeight();
-    deviceBox.setBounds(8, h / 2 - 24, w - 16, 24);
-
-    auto strip = getLocalBounds().removeFromBottom(30).translated(-10, -10);
-    cancelButton.setBounds(strip.removeFromRight(100));
-    okButton.setBounds(strip.removeFromRight(100));
+    nerrow::layoutChoicePanel(*this, deviceBox, okButton, cancelButton);
 }
 
 void DeviceSelectComponent::buttonClicked(juce::Button* button)

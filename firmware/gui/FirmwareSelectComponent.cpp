@@ -4,6 +4,7 @@
 #include "firmware/FirmwareServer.h"
 #include "firmware/PortNameRules.h"
 #include "firmware/WizardState.h"
+#include "platform/gui/ChoicePanelLayout.h"
 
 namespace quorvale
 {
@@ -51,13 +52,7 @@ juce::URL FirmwareSelectComponent::getSelectedFirmwareUrl() const
 
 void FirmwareSelectComponent::resized()
 {
-    const int w = getWidth();
-    const int h = getHeight();
-    versionBox.setBounds(8, h / 2 - 24, w - 16, 24);
-
-    auto strip = getLocalBounds().removeFromBottom(30).translated(-10, -10);
-    cancelButton.setBounds(strip.removeFromRight(100));
-    okButton.setBounds(strip.removeFromRight(100));
+    nerrow::layoutChoicePanel(*this, versionBox, okButton, cancelButton);
 }
 
 void FirmwareSelectComponent::buttonClicked(juce::Button* button)

@@ -1,5 +1,5 @@
 #include "interp/SharedObjects.h"
-#include "interp/DebugFormatSpecifier.h"
+#include "interp/DebugFormat.h"
 #include "tests/interp/SharedObjectsOtherFile.h"
 
 #include <juce_core/juce_core.h>
