@@ -18,6 +18,7 @@ constexpr int handledSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 std::atomic<int> signalWriteFd{-1};
 struct sigaction previousActions[std::size(handledSignals)];
+struct sigaction previousPipeAction;
 
 // Only async-signal-safe calls here: the message thread reads the pipe.
 void onSignal(int signalNumber)
@@ -52,6 +53,13 @@ QuitSignalHandler::QuitSignalHandler(std::function<void()> callback)
     action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < std::size(handledSignals); ++i)
         ::sigaction(handledSignals[i], &action, &previousActions[i]);
+
+    // A write to a socket or pipe whose reader has gone (a second instance that gave up, or
+    // JUCE's own message pipe while it is being torn down) must fail, not end the program.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, &previousPipeAction);
 }
 
 QuitSignalHandler::~QuitSignalHandler()
@@ -60,6 +68,7 @@ QuitSignalHandler::~QuitSignalHandler()
         return;
     for (size_t i = 0; i < std::size(handledSignals); ++i)
         ::sigaction(handledSignals[i], &previousActions[i], nullptr);
+    ::sigaction(SIGPIPE, &previousPipeAction, nullptr);
     signalWriteFd.store(-1);
     juce::LinuxEventLoop::unregisterFdCallback(readFd);
     ::close(readFd);

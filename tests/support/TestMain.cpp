@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #if NERROW_GUI
 #include <juce_gui_basics/juce_gui_basics.h>
 #else
@@ -13,6 +15,10 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+
+    // As in the application: a write to a closed socket or pipe (JUCE's message pipe while the
+    // process shuts down) fails instead of ending the test with SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
 
 #if NERROW_GUI
     juce::ScopedJuceInitialiser_GUI juce;
