@@ -123,6 +123,8 @@ void FirmwareUpgradeComponent::paint(juce::Graphics&) {}
 bool FirmwareUpgradeComponent::keyPressed(const juce::KeyPress& key)
 {
     const int code = key.getKeyCode();
+    // A letter key's code comes in lower case on Linux and in upper case on Windows.
+    const auto letter = (int) juce::CharacterFunctions::toUpperCase((juce::juce_wchar) code);
     if (code == juce::KeyPress::escapeKey)
     {
         abortRequested = true;
@@ -134,27 +136,27 @@ bool FirmwareUpgradeComponent::keyPressed(const juce::KeyPress& key)
     }
     else if (!key.getModifiers().isAnyModifierKeyDown())
     {
-        if (code == automaticKey)
+        if (letter == automaticKey)
         {
             automaticMode = !automaticMode;
         }
-        else if (code == repeatKey)
+        else if (letter == repeatKey)
         {
             repeatMode = !repeatMode;
             abortRequested = false;
         }
-        else if (code == manualKey)
+        else if (letter == manualKey)
         {
             online = !online;
             setWindowTitle(firmwareBaseTitle() + (tolerantMode ? "." : "") +
                            (online ? "" : " [M]"));
         }
-        else if (code == tolerantKey)
+        else if (letter == tolerantKey)
         {
             tolerantMode = !tolerantMode;
             setWindowTitle(juce::String("Firmware Upgrade") + (tolerantMode ? "." : ""));
         }
-        else if (code == anyProductKey)
+        else if (letter == anyProductKey)
         {
             acceptAnyProduct = !acceptAnyProduct;
         }

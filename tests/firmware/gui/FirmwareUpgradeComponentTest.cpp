@@ -186,17 +186,33 @@ TEST_F(WizardFrameTest, TitlesInEachServiceMode)
     EXPECT_TRUE(window->isOnDesktop());
 }
 
-TEST_F(WizardFrameTest, AutomaticAndAnyProductKeysToggle)
+TEST_F(WizardFrameTest, ServiceKeysToggleInEitherLetterCaseButNotWithAModifier)
 {
     FirmwareUpgradeComponent wizard(134, true);
-    press(wizard, FirmwareUpgradeComponent::automaticKey);
-    press(wizard, FirmwareUpgradeComponent::anyProductKey);
-    EXPECT_TRUE(automaticMode);
-    EXPECT_FALSE(acceptAnyProduct);
-    press(wizard, FirmwareUpgradeComponent::automaticKey);
-    press(wizard, FirmwareUpgradeComponent::anyProductKey);
-    EXPECT_FALSE(automaticMode);
-    EXPECT_TRUE(acceptAnyProduct);
+    const int keys[] = {FirmwareUpgradeComponent::automaticKey, FirmwareUpgradeComponent::repeatKey,
+                        FirmwareUpgradeComponent::manualKey, FirmwareUpgradeComponent::tolerantKey,
+                        FirmwareUpgradeComponent::anyProductKey};
+    const auto modes = [&wizard]
+    {
+        return std::vector<bool>{automaticMode, repeatMode, wizard.isOnline(), tolerantMode,
+                                 acceptAnyProduct};
+    };
+    const std::vector<bool> atStart{false, false, true, false, true};
+    const std::vector<bool> toggled{true, true, false, true, false};
+    ASSERT_EQ(modes(), atStart);
+
+    // X11 gives a letter key's code in lower case, Windows in upper case.
+    for (const int key : keys)
+        press(wizard, (int) juce::CharacterFunctions::toLowerCase((juce::juce_wchar) key));
+    EXPECT_EQ(modes(), toggled);
+
+    for (const int key : keys)
+        EXPECT_FALSE(wizard.keyPressed(juce::KeyPress(key, juce::ModifierKeys::ctrlModifier, 0)));
+    EXPECT_EQ(modes(), toggled);
+
+    for (const int key : keys)
+        press(wizard, key);
+    EXPECT_EQ(modes(), atStart);
 }
 
 TEST_F(WizardFrameTest, ChosenDeviceSetsProductTitleAndFirstStep)

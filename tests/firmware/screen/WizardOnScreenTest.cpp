@@ -10,7 +10,7 @@
 #include <functional>
 
 // The wizard with JUCE's own dialogs in real windows under X, used the way a person does: the
-// mouse on the boxes' buttons, F1 on the keyboard, the window's close.
+// mouse on the boxes' buttons, F1 and a service key on the keyboard, the window's close.
 namespace
 {
 
@@ -102,7 +102,7 @@ protected:
 
 } // namespace
 
-TEST_F(WizardOnScreen, OpensAfterItsWarningShowsAboutOnF1AndClosesByItsWindow)
+TEST_F(WizardOnScreen, OpensAfterItsWarningTakesItsKeysAndClosesByItsWindow)
 {
     juce::DialogWindow* wizardWindow = nullptr;
     bool wizardShown = false;
@@ -142,7 +142,12 @@ TEST_F(WizardOnScreen, OpensAfterItsWarningShowsAboutOnF1AndClosesByItsWindow)
                     aboutTitle = about->getName();
                     nerrow::test::clickOn(*buttonIn(*about, "OK"));
                 });
+    // A service key, as the keyboard gives it: a plain letter.
     script.then([&] { return frontModal() == wizardWindow; },
+                [] {
+                    nerrow::test::xdotool({"key", "m"});
+                });
+    script.then([&] { return wizardWindow->getName() == "Firmware Upgrade [M]"; },
                 [&]
                 {
                     // What the window manager sends when the title bar's close button is hit.
@@ -151,7 +156,7 @@ TEST_F(WizardOnScreen, OpensAfterItsWarningShowsAboutOnF1AndClosesByItsWindow)
     script.start();
 
     EXPECT_EQ(quorvale::runWizardDialogModal(134, nullptr, true, true, 0), 0);
-    EXPECT_EQ(script.done, 4u);
+    EXPECT_EQ(script.done, 5u);
     EXPECT_TRUE(wizardShown);
     EXPECT_EQ(aboutTitle, "\n\nQuorvale Firmware Upgrader\n\nV1.57  Build B7");
 }
