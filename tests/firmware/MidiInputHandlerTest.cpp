@@ -219,6 +219,43 @@ TEST_F(UploadTest, FailuresGiveTheirTextsAndLeaveTheDeviceReadyForAnotherTry)
     }
 }
 
+TEST_F(UploadTest, LateAcknowledgementsAreTakenWhileTheirPollsLast)
+{
+    using Faults = SimUpgradeableDevice::Faults;
+    // A wait's polls end 1 ms (the last pause) plus 33 ms each after the packet's last message:
+    // 150 polls for the connect, twice 150 for a block. The block's first 150 count on from
+    // where the erase wait left the poll counter.
+    const struct
+    {
+        const char* name;
+        double connectDelayMs;
+        double eraseDelayMs;
+        double blockDelayMs;
+        juce::String text;
+    } cases[] = {
+        {"connect within its polls", 4900, 0, 0, {}},
+        {"connect after its polls", 5000, 0, 0, "Could not connect to hardware"},
+        {"block in the second 150 polls", 0, 0, 9800, {}},
+        {"block after both", 0, 0, 10000, "Could not write new firmware"},
+        {"block after a quick erase", 0, 0, 6000, {}},
+        // The erase took 122 polls, so the block's first stage lasts 28.
+        {"block after a slow erase", 0, 4000, 6000, "Could not write new firmware"},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Faults faults;
+        faults.connect.extraDelayMs = c.connectDelayMs;
+        faults.erase.extraDelayMs = c.eraseDelayMs;
+        faults.block.extraDelayMs = c.blockDelayMs;
+        Session session(*this, 512, faults);
+
+        EXPECT_EQ(session.engine.uploadFirmware().getErrorMessage(), c.text);
+        clock.advance(20000); // late replies of a failed run arrive before the next one
+    }
+}
+
 TEST_F(UploadTest, MissingPortsAndBadImagesAreRefusedBeforeAnythingIsSent)
 {
     SimUpgradeableDevice device(backend, unitInUpgradeMode());
