@@ -12,8 +12,6 @@ namespace
 {
 
 constexpr const char* onlyOneDeviceText = "Connect ONLY the device you want to update.";
-constexpr const char* unknownDeviceText =
-    "This device may be not able to be upgraded by this software.";
 constexpr const char* otherProductText = "The current Wrem cannot upgrade for this device.";
 
 ConnectDecision chosen(int productId)

@@ -33,8 +33,6 @@ constexpr const char* leaveQuestion =
 constexpr const char* stillInUpgradeModeText =
     "It looks like your device is still in firmware upgrade mode. \nPlease turn off and turn on "
     "the device and try again.";
-constexpr const char* unknownDeviceText =
-    "This device may be not able to be upgraded by this software.";
 constexpr const char* noToolText = "Lacked of upgrade tool!";
 constexpr const char* noTargetText = "Target device not found!";
 
