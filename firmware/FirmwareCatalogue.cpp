@@ -1,5 +1,4 @@
 #include "firmware/FirmwareCatalogue.h"
-#include "interp/SharedObjects.h"
 #include "interp/ConsPrimitives.h"
 
 #include "firmware/FirmwareServer.h"

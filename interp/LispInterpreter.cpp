@@ -109,7 +109,10 @@ LispCell evaluate(LispCell x, LispEnvironment* env)
         if (head.text == "if")
         {
             const LispCell condition = evaluateElement(x, 1, env);
-            return evaluateElement(x, condition.text == "#f" ? 3 : 2, env);
+            if (condition.text != "#f")
+                return evaluateElement(x, 2, env);
+            // Without an else branch the false case evaluates nil, as a symbol of the environment.
+            return evaluate(x.list.size() >= 4 ? x.list[3] : nilCell, env);
         }
         if (head.text == "set!")
         {

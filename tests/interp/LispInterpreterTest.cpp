@@ -212,6 +212,18 @@ TEST_F(LispInterpreter, MissingElementsAndArgumentsAreNil)
     EXPECT_EQ(show("x"), "nil");
 }
 
+TEST_F(LispInterpreter, FalseIfWithoutElseEvaluatesTheSymbolNil)
+{
+    run("(define nil 5)");
+    expectResults({
+        {"(if #f 1)", "5"},
+        {"(if #f)", "5"},
+        {"(if #f 1 2)", "2"},
+        // A missing then-branch is nil itself, not a symbol to look up.
+        {"(if #t)", "nil"},
+    });
+}
+
 TEST_F(LispInterpreter, DefinedLambdasAndSetBindings)
 {
     EXPECT_EQ(show("(define sq (lambda (x) (* x x)))"), "<Lambda>");
