@@ -70,7 +70,8 @@ void restorePresetTables(DawMode mode);
 int channelForControl(DawMode mode, int id);
 int messageTypeForControl(DawMode mode, int id);
 
-// Turning direction of controls 18 and 20 (1 when the value pair reads 64 then 0), else 0.
+// Turning direction of controls 18 and 20: 1 ("No") when the second byte of the value pair is
+// 0, as in 64 then 0 but also in a zero-filled row; else 0, and 0 for every other control.
 int clockwiseForControl(DawMode mode, int id);
 
 // Pedal polarity of the factory sustain pedal for control 32, else 0.
