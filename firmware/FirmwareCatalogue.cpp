@@ -94,7 +94,7 @@ juce::Result fetchFirmwareCatalogue(int productId, FirmwareCatalogue& firmwares)
 
     firmwares = catalogue;
 
-    juce::Array<juce::ValueTree> otherProducts;
+    juce::Array<FirmwareCatalogueEntry> otherProducts;
     for (const auto& entry : firmwares)
         if ((int) entry.getProperty(pidProperty) != productId)
             otherProducts.add(entry);

@@ -13,6 +13,7 @@ namespace quorvale
 // The catalogue: a tree of type "firmwares" (or the document's root type once fetched) whose
 // children are the entries, with the text properties "pid", "name", "version" and "fw".
 using FirmwareCatalogue = juce::ValueTree;
+using FirmwareCatalogueEntry = juce::ValueTree;
 
 // "firmware-special.xml" for the products that have their own document, else "firmware.xml".
 juce::String firmwareCatalogueDocumentName(int productId);

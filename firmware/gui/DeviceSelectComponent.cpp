@@ -6,6 +6,7 @@
 #include "firmware/PortNameRules.h"
 #include "firmware/WaitWithMessageLoop.h"
 #include "firmware/WizardState.h"
+#include "platform/gui/ChoicePanelDialog.h"
 #include "platform/gui/ChoicePanelLayout.h"
 #include "platform/gui/Dialogs.h"
 
@@ -120,15 +121,7 @@ bool DeviceSelectComponent::confirmSelection()
 
 int DeviceSelectComponent::runInDialog(juce::Component* centreAround)
 {
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = "Choose Your Quorvale Device";
-    options.content.setNonOwned(this);
-    options.componentToCentreAround = centreAround;
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
-    options.resizable = false;
-    options.useBottomRightCornerResizer = false;
-    return nerrow::dialogs().runModal(options);
+    return nerrow::runChoicePanelDialog(*this, "Choose Your Quorvale Device", centreAround);
 }
 
 void DeviceSelectComponent::resized()

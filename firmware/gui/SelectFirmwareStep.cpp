@@ -5,6 +5,7 @@
 #include "firmware/gui/FirmwareSelectComponent.h"
 #include "firmware/gui/FirmwareUpgradeComponent.h"
 #include "interp/SharedObjects.h"
+#include "platform/gui/ChoicePanelDialog.h"
 #include "platform/gui/Dialogs.h"
 
 namespace quorvale
@@ -59,16 +60,7 @@ void FirmwareUpgradeComponent::selectFirmwareStep()
     if (catalogueHasEntries)
     {
         auto panel = std::make_unique<FirmwareSelectComponent>(firmwares);
-        juce::DialogWindow::LaunchOptions options;
-        options.content.setNonOwned(panel.get());
-        options.dialogTitle = "Firmware Version";
-        options.componentToCentreAround = this;
-        options.escapeKeyTriggersCloseButton = true;
-        options.useNativeTitleBar = true;
-        options.resizable = false;
-        options.useBottomRightCornerResizer = false;
-
-        if (nerrow::dialogs().runModal(options) != 1)
+        if (nerrow::runChoicePanelDialog(*panel, "Firmware Version", this) != 1)
             return;
 
         const auto url = panel->getSelectedFirmwareUrl();

@@ -59,6 +59,14 @@ protected:
         {
             auto* panel = dynamic_cast<FirmwareSelectComponent*>(options.content.get());
             EXPECT_NE(panel, nullptr);
+            // The step reads the choice from the panel after the run, so the window must not
+            // own it.
+            EXPECT_FALSE(options.content.willDeleteObject());
+            EXPECT_EQ(options.componentToCentreAround, &wizard());
+            EXPECT_TRUE(options.escapeKeyTriggersCloseButton);
+            EXPECT_TRUE(options.useNativeTitleBar);
+            EXPECT_FALSE(options.resizable);
+            EXPECT_FALSE(options.useBottomRightCornerResizer);
             for (auto* child : panel->getChildren())
                 if (auto* box = dynamic_cast<juce::ComboBox*>(child))
                     box->setSelectedItemIndex(item, juce::sendNotificationSync);
