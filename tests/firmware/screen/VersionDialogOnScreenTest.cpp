@@ -1,6 +1,7 @@
 #include "firmware/FirmwareServer.h"
 #include "firmware/WizardState.h"
 #include "firmware/gui/FirmwareSelectComponent.h"
+#include "platform/gui/ChoicePanelDialog.h"
 #include "tests/support/gui/ScreenInput.h"
 
 #include <gtest/gtest.h>
@@ -40,13 +41,6 @@ protected:
     // Runs the panel modally as the wizard does; the actions run in turn once it shows.
     int run(quorvale::FirmwareSelectComponent& panel, std::vector<std::function<void()>> actions)
     {
-        juce::DialogWindow::LaunchOptions options;
-        options.content.setNonOwned(&panel);
-        options.dialogTitle = "Firmware Version";
-        options.escapeKeyTriggersCloseButton = true;
-        options.useNativeTitleBar = true;
-        options.resizable = false;
-        options.useBottomRightCornerResizer = false;
         for (size_t i = 0; i < actions.size(); ++i)
             juce::Timer::callAfterDelay(300 * (int) (i + 1),
                                         [&panel, &actions, i, this]
@@ -54,7 +48,7 @@ protected:
                                             showingAtAction.push_back(panel.isShowing());
                                             actions[i]();
                                         });
-        return options.runModal();
+        return nerrow::runChoicePanelDialog(panel, "Firmware Version", nullptr);
     }
 
     std::vector<bool> showingAtAction;
