@@ -55,16 +55,13 @@ protected:
             auto* chooser = dynamic_cast<DeviceSelectComponent*>(options.content.get());
             if (chooser == nullptr)
                 return -1;
-            for (auto* child : chooser->getChildren())
-                if (auto* box = dynamic_cast<juce::ComboBox*>(child))
-                    for (int i = 0; i < box->getNumItems(); ++i)
-                        if (box->getItemText(i) == item)
-                            box->setSelectedItemIndex(i, juce::sendNotificationSync);
+            auto& box = dynamic_cast<juce::ComboBox&>(nerrow::test::childControl(*chooser, {}));
+            for (int i = 0; i < box.getNumItems(); ++i)
+                if (box.getItemText(i) == item)
+                    box.setSelectedItemIndex(i, juce::sendNotificationSync);
             if (result > 0)
-                for (auto* child : chooser->getChildren())
-                    if (auto* button = dynamic_cast<juce::Button*>(child))
-                        if (button->getButtonText() == "Connect")
-                            chooser->buttonClicked(button);
+                chooser->buttonClicked(
+                    &dynamic_cast<juce::Button&>(nerrow::test::childControl(*chooser, "Connect")));
             return result;
         };
     }
@@ -183,9 +180,9 @@ TEST_F(EditorCommandsTest, ConnectPreselectsAKeyboardConnectedSinceStart)
     juce::String preselected;
     dialogs.onRunModal = [&preselected](juce::DialogWindow::LaunchOptions& options)
     {
-        for (auto* child : options.content->getChildren())
-            if (auto* box = dynamic_cast<juce::ComboBox*>(child))
-                preselected = box->getText();
+        preselected =
+            dynamic_cast<juce::ComboBox&>(nerrow::test::childControl(*options.content, {}))
+                .getText();
         return 0;
     };
     click(command("Connect"));

@@ -25,19 +25,12 @@ protected:
 
     static juce::ComboBox& boxOf(juce::Component& chooser)
     {
-        for (auto* child : chooser.getChildren())
-            if (auto* box = dynamic_cast<juce::ComboBox*>(child))
-                return *box;
-        throw std::logic_error("no box");
+        return dynamic_cast<juce::ComboBox&>(nerrow::test::childControl(chooser, {}));
     }
 
     static juce::Button& buttonOf(juce::Component& chooser, const juce::String& text)
     {
-        for (auto* child : chooser.getChildren())
-            if (auto* button = dynamic_cast<juce::Button*>(child))
-                if (button->getButtonText() == text)
-                    return *button;
-        throw std::logic_error("no button");
+        return dynamic_cast<juce::Button&>(nerrow::test::childControl(chooser, text));
     }
 
     static juce::StringArray itemsOf(juce::ComboBox& box)
