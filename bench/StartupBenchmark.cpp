@@ -63,9 +63,9 @@ double waitForMappedWindow(Display* display, double startMs, int timeoutMs)
 Sample measure(const juce::String& binary, const DesktopSession& desktop)
 {
     PrivateFolders folders;
-    juce::StringArray command{binary};
-    if (folders.getProblem().isEmpty())
-        command = folders.wrap(command);
+    if (folders.getProblem().isNotEmpty())
+        return {};
+    const auto command = folders.wrap({binary});
 
     Display* display = XOpenDisplay(desktop.getDisplay().toRawUTF8());
     if (display == nullptr)
@@ -107,8 +107,13 @@ int main()
         std::cerr << "cannot measure: " << desktop.getProblem() << "\n";
         return 2;
     }
+    // The editor writes its settings on quit: without folders of its own it would overwrite
+    // the machine's settings file, and with it the user's mappings.
     if (const auto problem = PrivateFolders().getProblem(); problem.isNotEmpty())
-        std::cout << "note: runs without private folders (" << problem << ")\n";
+    {
+        std::cerr << "cannot measure without private folders: " << problem << "\n";
+        return 2;
+    }
 
     std::vector<double> appStart, appMemory, minimalStart, minimalMemory;
     for (int round = 0; round < rounds; ++round)
