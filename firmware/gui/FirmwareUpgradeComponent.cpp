@@ -129,6 +129,7 @@ bool FirmwareUpgradeComponent::keyPressed(const juce::KeyPress& key)
     {
         abortRequested = true;
         repeatMode = false;
+        ++escapePresses;
     }
     else if (code == juce::KeyPress::F1Key)
     {

@@ -146,6 +146,9 @@ private:
 
     int runningSteps = 0;
     bool closePending = false;
+    // Escape presses so far: a download ends on a press made while it runs, even when
+    // abortRequested was already set by an earlier one.
+    int escapePresses = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FirmwareUpgradeComponent)
 };

@@ -73,10 +73,11 @@ void FirmwareUpgradeComponent::selectFirmwareStep()
         engine.clearFirmware();
 
         // Escape during the download ends it; one pressed before does not.
-        const bool abortedBefore = abortRequested;
+        const int escapePressesBefore = escapePresses;
         setBusy(true);
-        const auto result = downloadFirmwareFile(
-            url, firmwareFile, [abortedBefore] { return abortRequested && !abortedBefore; });
+        const auto result = downloadFirmwareFile(url, firmwareFile,
+                                                 [this, escapePressesBefore]
+                                                 { return escapePresses != escapePressesBefore; });
         setBusy(false);
         setCurrentStep(2);
 

@@ -332,34 +332,45 @@ TEST_F(SelectFirmwareStepTest, AutomaticModeChainsIntoUpgradeOnlyWhereItShould)
 
 TEST_F(SelectFirmwareStepTest, EscapeDuringTheDownloadCancelsItAndStopsTheChain)
 {
-    startServer({"/tessark/Tessark 6S VST 1.06.bin=stall"});
-    SimUpgradeableDevice device(backend, unitInUpgradeMode());
-    open(true);
-    automaticMode = true;
-    wizard().getUploadEngine().openPorts(upgradePort);
-    answerVersionDialog(
-        1, 1,
-        [this]
-        {
-            backend.after(
-                300,
-                [this]
-                {
-                    juce::MessageManager::callAsync(
-                        [this] { wizard().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)); });
-                });
-        });
+    // An Escape pressed earlier in the wizard's life leaves abortRequested set; the next one
+    // must still end a download.
+    for (const bool escapedBefore : {false, true})
+    {
+        SCOPED_TRACE(escapedBefore ? "escaped before" : "first escape");
+        dialogs.shown.clear();
+        startServer({"/tessark/Tessark 6S VST 1.06.bin=stall"});
+        SimUpgradeableDevice device(backend, unitInUpgradeMode());
+        open(true);
+        if (escapedBefore)
+            wizard().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+        automaticMode = true;
+        wizard().getUploadEngine().openPorts(upgradePort);
+        answerVersionDialog(1, 1,
+                            [this]
+                            {
+                                backend.after(300,
+                                              [this]
+                                              {
+                                                  juce::MessageManager::callAsync(
+                                                      [this] {
+                                                          wizard().keyPressed(juce::KeyPress(
+                                                              juce::KeyPress::escapeKey));
+                                                      });
+                                              });
+                            });
 
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    clickSelect();
-    automaticMode = false;
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        clickSelect();
+        automaticMode = false;
 
-    // Well before the server's stall would have ended it.
-    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 8000.0);
-    ASSERT_EQ(messageBoxes().size(), 1u);
-    EXPECT_EQ(messageBoxes()[0].message, "Could not download firmware file");
-    EXPECT_EQ(wizard().getCurrentStep(), 2);
-    EXPECT_EQ(device.getBlocksWritten(), 0);
+        // Well before the server's stall would have ended it.
+        EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 8000.0);
+        ASSERT_EQ(messageBoxes().size(), 1u);
+        EXPECT_EQ(messageBoxes()[0].message, "Could not download firmware file");
+        EXPECT_EQ(wizard().getCurrentStep(), 2);
+        EXPECT_EQ(device.getBlocksWritten(), 0);
+        window.reset();
+    }
 }
 
 TEST_F(SelectFirmwareStepTest, GuardKeepsASecondStartOutExceptInAutomaticMode)
