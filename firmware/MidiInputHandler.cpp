@@ -33,6 +33,8 @@ MidiInputHandler::~MidiInputHandler()
 void MidiInputHandler::openPorts(const juce::String& portName)
 {
     closePorts();
+    // An output left open without its input must not stand in for this name's missing output.
+    output.reset();
 
     auto& ports = nerrow::midiPorts();
 

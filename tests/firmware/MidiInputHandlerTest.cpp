@@ -407,9 +407,10 @@ TEST_F(UploadTest, UnrelatedTrafficAndRepeatedRepliesAreIgnored)
     EXPECT_EQ(session.device.getProtocolErrors(), juce::StringArray());
 }
 
-TEST_F(UploadTest, ClosingKeepsAnOutputOpenedWithoutItsInput)
+TEST_F(UploadTest, ClosingKeepsAnOutputOpenedWithoutItsInputUntilTheNextOpen)
 {
     backend.addOutputPort("Output only", nullptr);
+    backend.addInputPort("Input only");
     MidiInputHandler engine(owner);
 
     engine.openPorts("Output only");
@@ -417,4 +418,11 @@ TEST_F(UploadTest, ClosingKeepsAnOutputOpenedWithoutItsInput)
 
     EXPECT_FALSE(engine.isOpen());
     EXPECT_EQ(backend.getOpenOutputCount(), 1);
+
+    // The old output must not pair with another port's input: the image would go elsewhere.
+    engine.loadFirmware(writeFile(makeImage(512)));
+    engine.openPorts("Input only");
+    EXPECT_FALSE(engine.isOpen());
+    EXPECT_EQ(backend.getOpenOutputCount(), 0);
+    EXPECT_EQ(engine.uploadFirmware().getErrorMessage(), "No MIDI output device is open");
 }
