@@ -135,30 +135,49 @@ TEST_F(UpgradeStepTest, FailureShowsTheEngineTextAlsoInAutomaticMode)
     }
 }
 
-TEST_F(UpgradeStepTest, AutomaticSuccessIsSilentAndCountsTowardsTheSeries)
+TEST_F(UpgradeStepTest, AutomaticRunsRepeatUntilTheSeriesIsDoneOrAborted)
 {
     automaticMode = true;
     repeatMode = true;
 
-    // Twenty runs end the series; before that the count goes on.
+    // A success is silent and counts; twenty runs end the series; a failure shows its box and
+    // still goes on with the next unit; Escape's abort ends the repetition.
     const struct
     {
+        const char* name;
+        bool fails;
+        bool aborted;
         int runsBefore;
         int runsAfter;
-    } cases[] = {{4, 5}, {19, 0}};
+        bool connectsAgain;
+    } cases[] = {
+        {"success", false, false, 4, 5, true},
+        {"twentieth success", false, false, 19, 0, false},
+        {"failure", true, false, 4, 4, true},
+        {"aborted", false, true, 4, 5, false},
+    };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.runsBefore);
+        SCOPED_TRACE(c.name);
         SimUpgradeableDevice device(backend, unitInUpgradeMode());
+        SimUpgradeableDevice::Faults faults;
+        faults.connect.acknowledge = !c.fails;
+        device.setFaults(faults);
         finishedRuns = c.runsBefore;
+        abortRequested = c.aborted;
+        dialogs.shown.clear();
 
         clickUpgrade();
 
-        EXPECT_EQ(device.getImage(), padded(image));
-        // No box; the next run's Connect shows only its device dialog.
-        EXPECT_TRUE(dialogs.ofKind(Kind::messageBox).empty());
+        if (!c.fails)
+        {
+            EXPECT_EQ(device.getImage(), padded(image));
+        }
+        EXPECT_EQ(dialogs.ofKind(Kind::messageBox).size(), c.fails ? 1u : 0u);
         EXPECT_EQ(finishedRuns, c.runsAfter);
+        // The next run's Connect shows its device dialog.
+        EXPECT_EQ(dialogs.ofKind(Kind::modal).size(), c.connectsAgain ? 1u : 0u);
         clock.advance(100); // the unit leaves upgrade mode
     }
 }
@@ -213,5 +232,44 @@ TEST_F(UpgradeStepTest, UserCloseWorksOnlyOutsideStepsAndAutomaticMode)
 
     automaticMode = false;
     window->closeButtonPressed();
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(UpgradeStepTest, LeavingUpgradeModeTellsWhetherAUnitStayedInIt)
+{
+    const struct
+    {
+        const char* name;
+        bool secondStays;
+        bool noneLeft;
+    } cases[] = {{"both leave", false, true}, {"one stays", true, false}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SimUpgradeableDevice first(backend, unitInUpgradeMode());
+        SimUpgradeableDevice second(backend, unitInUpgradeMode("2- Quorvale firmware upgrade"));
+        SimUpgradeableDevice::Faults faults;
+        faults.staysInUpgradeMode = c.secondStays;
+        second.setFaults(faults);
+
+        EXPECT_EQ(wizard().leaveUpgradeMode(), c.noneLeft);
+        EXPECT_TRUE(first.wasReset());
+        EXPECT_TRUE(second.wasReset());
+    }
+}
+
+TEST_F(UpgradeStepTest, WarningThenLeavingUpgradeModeThenClosing)
+{
+    SimUpgradeableDevice unit(backend, unitInUpgradeMode());
+
+    wizard().warnLeaveAndClose("Firmware file not found");
+
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].icon, juce::MessageBoxIconType::WarningIcon);
+    EXPECT_EQ(dialogs.shown[0].title, "Firmware Upgrade");
+    EXPECT_EQ(dialogs.shown[0].message, "Firmware file not found");
+    EXPECT_TRUE(unit.wasReset());
+    EXPECT_FALSE(unit.isInUpgradeMode());
     EXPECT_FALSE(window->isVisible());
 }
