@@ -105,6 +105,8 @@ TEST(Pictures, NameLookupMatchesByHashAlone)
         {nullptr, nullptr, 0},
         // Another text with the same hash as "kbd5_png" ('k' + 1, 'b' - 31).
         {"lCd5_png", BinaryData::kbd5_png, BinaryData::kbd5_pngSize},
+        // The same hash only while a byte above 127 counts as negative ('n' + 5, 'g' - 155).
+        {"kbd5_ps\xcc", BinaryData::kbd5_png, BinaryData::kbd5_pngSize},
     };
 
     for (const auto& c : cases)

@@ -50,11 +50,17 @@ protected:
     // pick goes through the chooser's own "Connect" when the run is to be accepted.
     void answerChooser(const juce::String& item, int result)
     {
-        dialogs.onRunModal = [item, result](juce::DialogWindow::LaunchOptions& options)
+        dialogs.onRunModal = [this, item, result](juce::DialogWindow::LaunchOptions& options)
         {
             auto* chooser = dynamic_cast<DeviceSelectComponent*>(options.content.get());
             if (chooser == nullptr)
                 return -1;
+            // The panel reads the chooser after the run and deletes it itself.
+            EXPECT_FALSE(options.content.willDeleteObject());
+            EXPECT_EQ(options.componentToCentreAround, panel.get());
+            EXPECT_TRUE(options.escapeKeyTriggersCloseButton);
+            EXPECT_TRUE(options.useNativeTitleBar);
+            EXPECT_FALSE(options.resizable);
             auto& box = dynamic_cast<juce::ComboBox&>(nerrow::test::childControl(*chooser, {}));
             for (int i = 0; i < box.getNumItems(); ++i)
                 if (box.getItemText(i) == item)
@@ -306,6 +312,9 @@ TEST_F(EditorCommandsTest, HelpKeyAndLogoOpenTheAboutBoxButTheBannerDoesNot)
         EXPECT_TRUE(options.escapeKeyTriggersCloseButton);
         EXPECT_FALSE(options.useNativeTitleBar);
         EXPECT_FALSE(options.resizable);
+        // The dialog owns the box and deletes it when it closes; it takes its own place.
+        EXPECT_TRUE(options.content.willDeleteObject());
+        EXPECT_EQ(options.componentToCentreAround, nullptr);
     };
 
     EXPECT_FALSE(panel->keyPressed(juce::KeyPress(juce::KeyPress::F1Key)));
