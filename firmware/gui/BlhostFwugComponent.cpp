@@ -82,7 +82,7 @@ void BlhostFwugComponent::buttonClicked(juce::Button* button)
 
 void BlhostFwugComponent::showAbout()
 {
-    showUpgraderAbout(appName, appVersion, this);
+    showUpgraderAbout(appName, appVersion, releaseYears, this);
 }
 
 void BlhostFwugComponent::closeDialog()

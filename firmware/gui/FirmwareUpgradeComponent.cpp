@@ -306,7 +306,7 @@ void FirmwareUpgradeComponent::closeWizard()
 
 void FirmwareUpgradeComponent::showAbout()
 {
-    showUpgraderAbout(appName, appVersion, this);
+    showUpgraderAbout(appName, appVersion, releaseYears, this);
 }
 
 bool FirmwareUpgradeComponent::isUpgradeModePortName(const juce::String& name) const

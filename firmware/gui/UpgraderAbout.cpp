@@ -11,15 +11,16 @@ namespace
 {
 
 constexpr const char* buildCode = "b7";
-constexpr const char* rightsNotice = "Copyright (C) 2018-2022 Quorvale. All rights reserved.";
 
 } // namespace
 
 void showUpgraderAbout(juce::StringRef appName, juce::StringRef appVersion,
-                       juce::Component* associatedComponent)
+                       juce::StringRef releaseYears, juce::Component* associatedComponent)
 {
     const auto title = strcatAll({"\n\n", appName, "\n\n", "V", appVersion, "  Build ",
                                   juce::String(buildCode).toUpperCase()});
+    const auto rightsNotice =
+        strcatAll({"Copyright (C) ", releaseYears, " Quorvale. All rights reserved."});
     const auto message = strcatAll({"\n\n", " ", "\n", rightsNotice});
     nerrow::dialogs().showMessageBox(juce::MessageBoxIconType::NoIcon, title, message, "OK",
                                      associatedComponent);

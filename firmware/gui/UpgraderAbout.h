@@ -8,6 +8,6 @@ namespace quorvale
 // The About box of the firmware upgrader's panels: name, version and build, and the rights
 // notice.
 void showUpgraderAbout(juce::StringRef appName, juce::StringRef appVersion,
-                       juce::Component* associatedComponent);
+                       juce::StringRef releaseYears, juce::Component* associatedComponent);
 
 } // namespace quorvale
