@@ -1,6 +1,7 @@
 #include "firmware/WizardState.h"
 #include "firmware/gui/DeviceSelectComponent.h"
 #include "sim/SimMidiBackend.h"
+#include "tests/support/gui/ScreenInput.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 namespace
 {
 
+using namespace nerrow::test;
+
 constexpr const char* keyboard = "Tessark 3S (Ambrel III)";
 
 class DeviceDialogOnScreen : public ::testing::Test
@@ -16,49 +19,13 @@ class DeviceDialogOnScreen : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isEmpty())
-            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        if (!juce::File("/usr/bin/xdotool").existsAsFile())
-            GTEST_SKIP() << "needs xdotool to drive the mouse and keyboard";
-
-        // JUCE installs its X error handler only for an application; windows need it.
-        juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase*
-        { return nullptr; };
+        if (const auto reason = whyNoScreen(); reason.isNotEmpty())
+            GTEST_SKIP() << reason;
+        installXErrorHandler();
         quorvale::automaticMode = false;
         quorvale::tolerantMode = false;
         backend.addOutputPort("Other Synth", nullptr);
         backend.addOutputPort(keyboard, nullptr);
-    }
-
-    static juce::Component& child(juce::Component& parent, const juce::String& buttonText)
-    {
-        for (auto* c : parent.getChildren())
-        {
-            auto* button = dynamic_cast<juce::Button*>(c);
-            if (buttonText.isEmpty() ? dynamic_cast<juce::ComboBox*>(c) != nullptr
-                                     : button != nullptr && button->getButtonText() == buttonText)
-                return *c;
-        }
-        throw std::logic_error("no such child");
-    }
-
-    static void xdotool(const juce::StringArray& arguments)
-    {
-        juce::ChildProcess process;
-        juce::StringArray command{"/usr/bin/xdotool"};
-        command.addArray(arguments);
-        ASSERT_TRUE(process.start(command, 0));
-        // Runs the message loop meanwhile, so the window answers the events at once.
-        while (process.isRunning())
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-    }
-
-    // Runs the message loop until the condition holds, for at most 5 s.
-    static bool waitFor(const std::function<bool()>& condition)
-    {
-        for (int i = 0; i < 500 && !condition(); ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-        return condition();
     }
 
     static int modalCount()
@@ -66,10 +33,11 @@ protected:
         return juce::ModalComponentManager::getInstance()->getNumModalComponents();
     }
 
-    static void clickOn(juce::Component& target)
+    // The list's pop-up takes the keys once the server shows it.
+    static bool popupOnScreen()
     {
-        const auto centre = target.getScreenBounds().getCentre();
-        xdotool({"mousemove", juce::String(centre.x), juce::String(centre.y), "click", "1"});
+        auto* front = juce::ModalComponentManager::getInstance()->getModalComponent(0);
+        return modalCount() == 2 && front != nullptr && isOnScreen(*front);
     }
 
     // Runs the panel in its modal dialog; the actions run in turn once it shows.
@@ -79,9 +47,11 @@ protected:
             juce::Timer::callAfterDelay(300 * (int) (i + 1),
                                         [&panel, &actions, i, this]
                                         {
+                                            waitFor([&panel] { return isOnScreen(panel); });
                                             showingAtAction.push_back(panel.isShowing());
                                             actions[i]();
                                         });
+        ModalWatchdog watchdog;
         return panel.runInDialog(nullptr);
     }
 
@@ -93,7 +63,7 @@ protected:
 TEST_F(DeviceDialogOnScreen, ClickingOkOnTheChosenDeviceEndsTheRunWithOne)
 {
     quorvale::DeviceSelectComponent panel(133, {});
-    const int result = run(panel, {[&] { clickOn(child(panel, "OK")); }});
+    const int result = run(panel, {[&] { clickOn(childControl(panel, "OK")); }});
 
     EXPECT_EQ(result, 1);
     EXPECT_EQ(showingAtAction, std::vector<bool>{true});
@@ -105,12 +75,12 @@ TEST_F(DeviceDialogOnScreen, ChoosingAnotherDeviceFromTheListThenOk)
     quorvale::DeviceSelectComponent panel(133, {});
     const int result = run(panel, {[&]
                                    {
-                                       clickOn(child(panel, {}));
-                                       ASSERT_TRUE(waitFor([] { return modalCount() == 2; }))
+                                       clickOn(childControl(panel, {}));
+                                       ASSERT_TRUE(waitFor(popupOnScreen))
                                            << "the list did not open";
                                        xdotool({"key", "Up", "Return"});
                                        ASSERT_TRUE(waitFor([] { return modalCount() == 1; }));
-                                       clickOn(child(panel, "OK"));
+                                       clickOn(childControl(panel, "OK"));
                                    }});
 
     EXPECT_EQ(result, 1);
@@ -121,10 +91,10 @@ TEST_F(DeviceDialogOnScreen, OkOnARefusedPortKeepsTheDialogUpUntilCancel)
 {
     backend.addOutputPort("Quorvale firmware upgrade", nullptr);
     quorvale::DeviceSelectComponent panel(133, "Quorvale firmware upgrade");
-    auto& box = dynamic_cast<juce::ComboBox&>(child(panel, {}));
+    auto& box = dynamic_cast<juce::ComboBox&>(childControl(panel, {}));
     const int result = run(panel, {[&] { box.setSelectedItemIndex(0, juce::sendNotificationSync); },
-                                   [&] { clickOn(child(panel, "OK")); },
-                                   [&] { clickOn(child(panel, "Cancel")); }});
+                                   [&] { clickOn(childControl(panel, "OK")); },
+                                   [&] { clickOn(childControl(panel, "Cancel")); }});
 
     EXPECT_EQ(result, 0);
     EXPECT_EQ(showingAtAction, (std::vector<bool>{true, true, true}));
@@ -149,7 +119,7 @@ TEST_F(DeviceDialogOnScreen, TheDialogHasItsTitleAndAFixedSize)
                     title = window->getName();
                     EXPECT_FALSE(window->isResizable());
                     EXPECT_TRUE(window->isUsingNativeTitleBar());
-                    clickOn(child(panel, "Cancel"));
+                    clickOn(childControl(panel, "Cancel"));
                 }});
 
     EXPECT_EQ(title, "Choose Your Quorvale Device");

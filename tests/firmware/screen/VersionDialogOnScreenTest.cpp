@@ -45,9 +45,11 @@ protected:
             juce::Timer::callAfterDelay(300 * (int) (i + 1),
                                         [&panel, &actions, i, this]
                                         {
+                                            waitFor([&panel] { return isOnScreen(panel); });
                                             showingAtAction.push_back(panel.isShowing());
                                             actions[i]();
                                         });
+        ModalWatchdog watchdog;
         return nerrow::runChoicePanelDialog(panel, "Firmware Version", nullptr);
     }
 

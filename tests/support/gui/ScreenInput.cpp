@@ -1,5 +1,9 @@
 #include "tests/support/gui/ScreenInput.h"
 
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
 #include <stdexcept>
 
 namespace nerrow::test
@@ -56,6 +60,40 @@ void clickOn(juce::Component& target)
 {
     const auto centre = target.getScreenBounds().getCentre();
     xdotool({"mousemove", juce::String(centre.x), juce::String(centre.y), "click", "1"});
+}
+
+bool isOnScreen(juce::Component& component)
+{
+    auto* peer = component.getPeer();
+    if (peer == nullptr || !component.isShowing())
+        return false;
+    // A connection of our own: JUCE keeps its display to itself.
+    static Display* const display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    XWindowAttributes attributes;
+    const auto window = (Window) (juce::pointer_sized_uint) peer->getNativeHandle();
+    return XGetWindowAttributes(display, window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
+ModalWatchdog::ModalWatchdog(int timeoutMs)
+{
+    startTimer(timeoutMs);
+}
+
+ModalWatchdog::~ModalWatchdog()
+{
+    stopTimer();
+}
+
+void ModalWatchdog::timerCallback()
+{
+    stopTimer();
+    if (juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0)
+        return;
+    ADD_FAILURE() << "a dialog was still up when its time ran out";
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
 }
 
 } // namespace nerrow::test

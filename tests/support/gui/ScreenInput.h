@@ -28,4 +28,20 @@ juce::Component& childControl(juce::Component& parent, const juce::String& butto
 // A click with the first mouse button in the middle of the component.
 void clickOn(juce::Component& target);
 
+// True once the X server shows the component's window. A window can be showing for JUCE a
+// while before that on a busy machine, and clicks sent meanwhile reach nothing.
+bool isOnScreen(juce::Component& component);
+
+// Ends every modal loop once its time is up and fails the test, so that a dialog left up by a
+// click or key that went astray fails its test instead of hanging it.
+class ModalWatchdog : private juce::Timer
+{
+public:
+    explicit ModalWatchdog(int timeoutMs = 30000);
+    ~ModalWatchdog() override;
+
+private:
+    void timerCallback() override;
+};
+
 } // namespace nerrow::test
