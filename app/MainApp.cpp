@@ -5,6 +5,8 @@
 #include "core/ItemNames.h"
 #include "core/QuenPlus.h"
 
+#include <iostream>
+
 namespace
 {
 
@@ -37,6 +39,15 @@ void MainApp::initialise(const juce::String&)
     // JUCE has made the single-instance test before this runs; a second test would assert and
     // drop the lock for a moment, so that two starts at once could both quit.
     initialised = true;
+    // Without a display JUCE has no screen to place the window on and would crash; nothing has
+    // been loaded yet, so nothing is saved on the way out.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        std::cerr << "Cannot start: there is no display to show the window on.\n";
+        setApplicationReturnValue(1);
+        quit();
+        return;
+    }
     instanceListener = std::make_unique<nerrow::InstanceListener>(
         getApplicationName(),
         [this](const juce::String& commandLine) { anotherInstanceStarted(commandLine); });

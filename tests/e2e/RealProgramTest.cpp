@@ -175,6 +175,30 @@ TEST_F(RealProgram, SecondStartBringsTheFirstWindowForwardAndLeavesTheSettingsAl
     EXPECT_TRUE(first->isRunning());
 }
 
+TEST_F(RealProgram, StartWithoutADisplayEndsWithAnErrorAndLeavesTheSettingsAlone)
+{
+    {
+        // A first run leaves a settings file behind.
+        std::unique_ptr<SpawnedProcess> program;
+        ASSERT_TRUE(startAndWaitForWindow(program).isNotEmpty()) << "no window appeared";
+        program->sendSignal(SIGTERM);
+        expectQuitsAndSaves(*program);
+    }
+    juce::MemoryBlock settingsBefore;
+    ASSERT_TRUE(folders.getSettingsFile().loadFileAsData(settingsBefore));
+
+    juce::StringPairArray environment;
+    environment.set("DISPLAY", ":59999");
+    SpawnedProcess program(folders.wrap({NERROW_APP_BINARY}), environment);
+    int exitCode = -1;
+    ASSERT_TRUE(program.waitForExit(quitTimeoutMs, exitCode)) << "the start did not end";
+    EXPECT_EQ(1, exitCode);
+
+    juce::MemoryBlock settingsAfter;
+    ASSERT_TRUE(folders.getSettingsFile().loadFileAsData(settingsAfter));
+    EXPECT_EQ(settingsBefore, settingsAfter);
+}
+
 TEST_F(RealProgram, TwoStartsAtOnceLeaveExactlyOneRunning)
 {
     auto first = start(NERROW_APP_BINARY);
