@@ -7,6 +7,8 @@
 #include "core/MappingTransfer.h"
 #include "platform/Clock.h"
 
+#include <iostream>
+
 namespace
 {
 
@@ -62,18 +64,32 @@ juce::PropertiesFile* QuenPlus::Impl::getPropertiesFile()
     return settings.getCommonSettings(true);
 }
 
+juce::ValueTree QuenPlus::Impl::readStoredModes(juce::PropertiesFile& properties)
+{
+    const auto xml = properties.getXmlValue(settingsKey);
+    if (xml == nullptr)
+        return {};
+    auto stored = juce::ValueTree::fromXml(*xml);
+    return stored.hasType(MappingKeys::modes) ? stored : juce::ValueTree();
+}
+
 void QuenPlus::Impl::loadSettings()
 {
+    // Before the file is opened for this run, which may write it at once: a file the program
+    // cannot read still holds the user's mappings for someone who can.
+    const auto kept = settings.keepUnreadableFiles(
+        [](juce::PropertiesFile& stored)
+        { return !stored.containsKey(settingsKey) || readStoredModes(stored).isValid(); });
+    for (const auto& copy : kept)
+        std::cerr << "The settings could not be read; the file is kept as "
+                  << copy.getFullPathName() << " and the default mappings are used.\n";
+
     auto* properties = getPropertiesFile();
     if (properties == nullptr)
         return;
 
-    const auto xml = properties->getXmlValue(settingsKey);
-    if (xml == nullptr)
-        return;
-
-    auto stored = juce::ValueTree::fromXml(*xml);
-    if (!stored.hasType(MappingKeys::modes))
+    auto stored = readStoredModes(*properties);
+    if (!stored.isValid())
         return;
 
     modes = stored;

@@ -39,6 +39,8 @@ public:
 
 private:
     juce::PropertiesFile* getPropertiesFile();
+    // The modes tree stored in the settings; invalid when there is none or it cannot be read.
+    static juce::ValueTree readStoredModes(juce::PropertiesFile& properties);
     void addMissingMaps();
     void writeStoredMapsToTables();
 };

@@ -37,6 +37,7 @@ TEST_F(ServiceTest, FirstRunHasElevenDefaultMapsAndStoresThemAtExit)
     juce::PropertiesFile file(settingsFile(), settingsOptions());
     EXPECT_EQ(file.getAllProperties().getAllKeys(), juce::StringArray("modes"));
 
+    EXPECT_FALSE(keptFile().exists());
     const auto modes = storedModes();
     EXPECT_TRUE(modes.hasType(MappingKeys::modes));
     EXPECT_EQ(modeNamesOf(modes), dawModeNames());
@@ -140,18 +141,43 @@ class UnreadableSettings : public ServiceTest, public testing::WithParamInterfac
 {
 };
 
-TEST_P(UnreadableSettings, LeaveTheDefaults)
+TEST_P(UnreadableSettings, LeaveTheDefaultsAndAreKeptBesideTheNewFile)
 {
     storeSettings(GetParam());
+    juce::MemoryBlock before;
+    ASSERT_TRUE(settingsFile().loadFileAsData(before));
+
     service().loadSettings();
     EXPECT_EQ(service().getCurrentMode().getValue(), 1);
     EXPECT_EQ(service().getPid(), 133);
     EXPECT_TRUE(service().getCurrentMapping().isValid());
+    QuenPlus::deleteInstance();
+
+    juce::MemoryBlock kept;
+    ASSERT_TRUE(keptFile().loadFileAsData(kept));
+    EXPECT_EQ(kept, before);
+    EXPECT_EQ(storedModes().getNumChildren(), 11);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, UnreadableSettings,
                          testing::Values("<modes><map></modes>", "not xml at all", "",
                                          "<map mode=\"Reason\"><controls/></map>"));
+
+TEST_F(ServiceTest, ASettingsFileThatIsNoSettingsFileIsKeptAndTheNextRunsAreNot)
+{
+    settingsFile().create();
+    settingsFile().replaceWithText("scrambled by a disk fault");
+
+    service().loadSettings();
+    QuenPlus::deleteInstance();
+
+    EXPECT_EQ(keptFile().loadFileAsString(), "scrambled by a disk fault");
+    EXPECT_EQ(storedModes().getNumChildren(), 11);
+    // The file this run wrote reads well, so the next run copies nothing more.
+    QuenPlus::Impl nextRun;
+    nextRun.loadSettings();
+    EXPECT_EQ(settingsFile().getParentDirectory().getNumberOfChildFiles(juce::File::findFiles), 2);
+}
 
 TEST_F(ServiceTest, MissingMapsAreAddedAtTheirPlace)
 {

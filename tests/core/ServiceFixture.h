@@ -16,6 +16,8 @@ protected:
     void TearDown() override { QuenPlus::deleteInstance(); }
 
     juce::File settingsFile() const { return temp.getChildFile("Quorvale/Nerrow/Nerrow.conf"); }
+    // Where a settings file that could not be read is kept.
+    juce::File keptFile() const { return settingsFile().getSiblingFile("Nerrow.conf.unreadable"); }
 
     static juce::PropertiesFile::Options settingsOptions()
     {
