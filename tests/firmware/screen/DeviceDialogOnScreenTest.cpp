@@ -43,16 +43,8 @@ protected:
     // Runs the panel in its modal dialog; the actions run in turn once it shows.
     int run(quorvale::DeviceSelectComponent& panel, std::vector<std::function<void()>> actions)
     {
-        for (size_t i = 0; i < actions.size(); ++i)
-            juce::Timer::callAfterDelay(300 * (int) (i + 1),
-                                        [&panel, &actions, i, this]
-                                        {
-                                            waitFor([&panel] { return isOnScreen(panel); });
-                                            showingAtAction.push_back(panel.isShowing());
-                                            actions[i]();
-                                        });
-        ModalWatchdog watchdog;
-        return panel.runInDialog(nullptr);
+        return runModalWithActions(panel, actions, showingAtAction,
+                                   [&panel] { return panel.runInDialog(nullptr); });
     }
 
     std::vector<bool> showingAtAction;

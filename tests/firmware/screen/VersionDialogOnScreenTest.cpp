@@ -41,16 +41,9 @@ protected:
     // Runs the panel modally as the wizard does; the actions run in turn once it shows.
     int run(quorvale::FirmwareSelectComponent& panel, std::vector<std::function<void()>> actions)
     {
-        for (size_t i = 0; i < actions.size(); ++i)
-            juce::Timer::callAfterDelay(300 * (int) (i + 1),
-                                        [&panel, &actions, i, this]
-                                        {
-                                            waitFor([&panel] { return isOnScreen(panel); });
-                                            showingAtAction.push_back(panel.isShowing());
-                                            actions[i]();
-                                        });
-        ModalWatchdog watchdog;
-        return nerrow::runChoicePanelDialog(panel, "Firmware Version", nullptr);
+        return runModalWithActions(
+            panel, actions, showingAtAction,
+            [&panel] { return nerrow::runChoicePanelDialog(panel, "Firmware Version", nullptr); });
     }
 
     std::vector<bool> showingAtAction;

@@ -96,4 +96,19 @@ void ModalWatchdog::timerCallback()
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
 }
 
+int runModalWithActions(juce::Component& panel, const std::vector<std::function<void()>>& actions,
+                        std::vector<bool>& showingAtAction, const std::function<int()>& runModal)
+{
+    for (size_t i = 0; i < actions.size(); ++i)
+        juce::Timer::callAfterDelay(300 * (int) (i + 1),
+                                    [&panel, &actions, &showingAtAction, i]
+                                    {
+                                        waitFor([&panel] { return isOnScreen(panel); });
+                                        showingAtAction.push_back(panel.isShowing());
+                                        actions[i]();
+                                    });
+    ModalWatchdog watchdog;
+    return runModal();
+}
+
 } // namespace nerrow::test

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <vector>
 
 // Driving real windows under X the way a person does: the mouse and the keys through xdotool,
 // with the message loop running meanwhile.
@@ -43,5 +44,10 @@ public:
 private:
     void timerCallback() override;
 };
+
+// Runs a dialog through runModal under a ModalWatchdog. The actions run in turn, 300 ms apart,
+// each once the server shows the panel; showingAtAction notes whether it was still showing.
+int runModalWithActions(juce::Component& panel, const std::vector<std::function<void()>>& actions,
+                        std::vector<bool>& showingAtAction, const std::function<int()>& runModal);
 
 } // namespace nerrow::test
