@@ -1,10 +1,11 @@
 # Shared by scripts/run and scripts/test: system packages and the build.
+# NERROW_JOBS sets how many compile and test jobs run at once (default: every core).
 # shellcheck shell=bash
 
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-JOBS="$(nproc 2>/dev/null || echo 2)"
+JOBS="${NERROW_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 export CCACHE_SLOPPINESS=time_macros
 export CCACHE_BASEDIR="$ROOT"
