@@ -14,6 +14,9 @@ public:
         MainApp::initialise(commandLine);
     }
 
+    // Its own lock and socket: the simulated build and the real one run side by side.
+    juce::String getInstanceName() const override { return "NerrowSim"; }
+
     void shutdown() override
     {
         MainApp::shutdown();
