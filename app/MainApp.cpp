@@ -61,6 +61,7 @@ void MainApp::initialise(const juce::String&)
     }
     if (!instanceLock->isHeld())
         std::cerr << "No private folder for the single-instance lock: starting without it.\n";
+    attachDevices();
 
     // Without a display JUCE has no screen to place the window on and would crash; nothing has
     // been loaded yet, so nothing is saved on the way out.

@@ -36,6 +36,10 @@ public:
 
     MainWindow* getMainWindow() const { return mainWindow.get(); }
 
+protected:
+    // Runs once this start is the instance, before the settings are read.
+    virtual void attachDevices() {}
+
 private:
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<Mapping> mapping;

@@ -8,12 +8,6 @@
 class SimMainApp : public MainApp
 {
 public:
-    void initialise(const juce::String& commandLine) override
-    {
-        rig = std::make_unique<SimulatedRig>();
-        MainApp::initialise(commandLine);
-    }
-
     // Its own lock and socket: the simulated build and the real one run side by side.
     juce::String getInstanceName() const override { return "NerrowSim"; }
 
@@ -22,6 +16,10 @@ public:
         MainApp::shutdown();
         rig.reset();
     }
+
+protected:
+    // Only once this start is the instance: the rig writes the device log anew.
+    void attachDevices() override { rig = std::make_unique<SimulatedRig>(); }
 
 private:
     std::unique_ptr<SimulatedRig> rig;

@@ -112,7 +112,11 @@ TEST_F(SingleInstance, EachUserAndEachBuildGetsExactlyOneInstance)
         SCOPED_TRACE(asOtherUser ? "the other user" : "root");
         expectHandsOver(NERROW_APP_BINARY, asOtherUser);
     }
+    // The simulated build's later start leaves the running one's device log alone.
+    const auto deviceLog = simFolder.getChildFile("devices.log").loadFileAsString();
+    EXPECT_TRUE(deviceLog.contains("keyboard ports"));
     expectHandsOver(NERROW_SIM_BINARY, false);
+    EXPECT_TRUE(simFolder.getChildFile("devices.log").loadFileAsString().startsWith(deviceLog));
 
     EXPECT_EQ(3, desktop->findWindows(windowPattern).size());
     EXPECT_TRUE(other.isRunning());
