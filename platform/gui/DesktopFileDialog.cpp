@@ -77,18 +77,6 @@ juce::String startingPath(const juce::File& initial)
     return home.getChildFile(initial.getFileName()).getFullPathName();
 }
 
-// The native window of the program's active window, or else of its first one showing.
-juce::uint64 parentWindowHandle()
-{
-    auto* window = juce::TopLevelWindow::getActiveTopLevelWindow();
-    for (int i = 0; window == nullptr && i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-        if (auto* candidate = juce::TopLevelWindow::getTopLevelWindow(i);
-            candidate->isShowing() && candidate->isOnDesktop())
-            window = candidate;
-    return window != nullptr ? (juce::uint64)(juce::pointer_sized_uint) window->getWindowHandle()
-                             : 0;
-}
-
 std::vector<std::string> currentEnvironment()
 {
     std::vector<std::string> environment;
@@ -151,8 +139,7 @@ juce::File findDesktopFileDialog(const juce::String& searchPath)
 }
 
 juce::StringArray makeDesktopFileDialogCommand(const juce::File& program,
-                                               const FileRequest& request,
-                                               juce::uint64 parentWindow)
+                                               const FileRequest& request)
 {
     juce::StringArray command{program.getFullPathName(), "--file-selection"};
     if (request.title.isNotEmpty())
@@ -172,8 +159,6 @@ juce::StringArray makeDesktopFileDialogCommand(const juce::File& program,
     }
 
     command.add("--filename=" + startingPath(request.initial));
-    if (parentWindow != 0)
-        command.add("--attach=" + juce::String(parentWindow));
     return command;
 }
 
@@ -220,7 +205,7 @@ std::optional<juce::File> runDesktopFileDialog(const juce::File& program,
                                                const FileRequest& request)
 {
     ChildCommand dialog;
-    if (!startChildCommand(makeDesktopFileDialogCommand(program, request, parentWindowHandle()),
+    if (!startChildCommand(makeDesktopFileDialogCommand(program, request),
                            makeDesktopFileDialogEnvironment(currentEnvironment()), dialog))
         return std::nullopt;
 

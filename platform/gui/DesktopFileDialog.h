@@ -18,10 +18,9 @@ namespace nerrow
 juce::File findDesktopFileDialog(const juce::String& searchPath);
 
 // The dialog's arguments, the program first. It starts at the request's file, in its folder, or
-// in the home folder; parentWindow is the native window it is attached to (0: none).
+// in the home folder.
 juce::StringArray makeDesktopFileDialogCommand(const juce::File& program,
-                                               const FileRequest& request,
-                                               juce::uint64 parentWindow);
+                                               const FileRequest& request);
 
 // The dialog's environment ("NAME=value" entries) made from ours: it answers in UTF-8 whatever
 // the user's locale, whose language it keeps.

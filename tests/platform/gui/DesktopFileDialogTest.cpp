@@ -67,33 +67,27 @@ TEST(DesktopFileDialog, TheCommandCarriesTitleFilterModeAndStartAsSingleArgument
     struct Case
     {
         FileRequest request;
-        juce::uint64 parent;
         juce::StringArray expected;
     };
     const Case cases[] = {
         {{"Choose The Firmware File", chosenBefore, "*.bin", false, false},
-         0,
          {"/usr/bin/zenity", "--file-selection", "--title=Choose The Firmware File",
           "--file-filter=*.bin", "--filename=" + chosenBefore.getFullPathName()}},
         {{"Save Mapping", {}, "*.wrem", true, true},
-         77,
          {"/usr/bin/zenity", "--file-selection", "--title=Save Mapping", "--save",
-          "--confirm-overwrite", "--file-filter=*.wrem", "--filename=" + home() + "/",
-          "--attach=77"}},
+          "--confirm-overwrite", "--file-filter=*.wrem", "--filename=" + home() + "/"}},
         {{"Load Mapping", folder.getFolder(), "*.wrem;*.xml", false, false},
-         0,
          {"/usr/bin/zenity", "--file-selection", "--title=Load Mapping",
           "--file-filter=*.wrem *.xml",
           "--filename=" + folder.getFolder().getFullPathName() + "/"}},
         // A file whose folder is gone starts in the home folder under its name, which stays one
         // argument however it reads.
         {{"-t --save", gone, "*", true, false},
-         0,
          {"/usr/bin/zenity", "--file-selection", "--title=-t --save", "--save",
           "--filename=" + home() + "/-x \"y\" $(z).bin"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(nerrow::makeDesktopFileDialogCommand(zenity, c.request, c.parent), c.expected)
+        EXPECT_EQ(nerrow::makeDesktopFileDialogCommand(zenity, c.request), c.expected)
             << c.request.title;
 }
 
