@@ -34,7 +34,7 @@ ConnectDecision askToLeave()
 ConnectDecision decideOnChosenDevice(const juce::String& deviceName, int chosenProductId,
                                      int launchPid, int previousPid)
 {
-    const int upgradePorts = countMidiPortsMatching(upgradeModePortText, true);
+    const int upgradePorts = countUpgradeModeOutputs();
     const int namePorts = countMidiPortsMatching(deviceName, true);
     const int unidentifiedChoice = acceptAnyProduct ? previousPid : launchPid;
 

@@ -2,9 +2,7 @@
 #include "interp/SharedObjects.h"
 
 #include "core/ProductCatalogue.h"
-#include "firmware/ChooseDeviceName.h"
 #include "firmware/ConnectDecision.h"
-#include "firmware/CountUnitsWithProductId.h"
 #include "firmware/EnterUpgradeMessage.h"
 #include "firmware/PortNameRules.h"
 #include "firmware/UpgradeToolReset.h"

@@ -2,7 +2,6 @@
 #include "interp/SharedObjects.h"
 
 #include "core/ProductCatalogue.h"
-#include "firmware/CountUpgradeModeUnits.h"
 #include "firmware/PortNameRules.h"
 #include "firmware/WaitWithMessageLoop.h"
 #include "firmware/WizardState.h"

@@ -2,10 +2,7 @@
 #include "interp/SharedObjects.h"
 
 #include "core/HalfByteTransport.h"
-#include "firmware/CountUnitsWithProductId.h"
-#include "firmware/DigitBeforeFirstDot.h"
 #include "firmware/EnterUpgradeMessage.h"
-#include "firmware/IsAcceptedUpgradePort.h"
 #include "firmware/PortNameRules.h"
 #include "firmware/WaitWithMessageLoop.h"
 #include "firmware/gui/DeviceSelectComponent.h"
@@ -33,11 +30,6 @@ constexpr int afterOpeningMs = 10;
 // the upgrade-mode port name: 1 names the first of them.
 constexpr int firstVariant = 186;
 constexpr int secondVariant = 2052;
-
-int countUpgradeModeOutputs()
-{
-    return countMidiPortsMatching(upgradeModePortText, true);
-}
 
 std::unique_ptr<nerrow::MidiOutputPort> openOutputNamed(const juce::String& name)
 {

@@ -73,7 +73,7 @@ void FirmwareUpgradeComponent::upgradeStep()
 bool FirmwareUpgradeComponent::leaveUpgradeMode()
 {
     releaseUnitsFromUpgradeMode();
-    return countMidiPortsMatching(upgradeModePortText, true) == 0;
+    return countUpgradeModeOutputs() == 0;
 }
 
 void FirmwareUpgradeComponent::showFirmwareWarning(const juce::String& text)
