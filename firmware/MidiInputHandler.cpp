@@ -127,29 +127,44 @@ juce::Result MidiInputHandler::uploadFirmware()
     const int total = (int) imageSize + 3;
     paceCounter = 0;
 
-    owner.setUploadProgress(uploadStep, 0, total);
-    owner.setProgressText("Connecting...");
-    sendControlPacket(makeConnectPacket());
-    pollCounter = 0;
-    if (!pollUntil(connectAcknowledged))
+    auto result = connectPhase(total);
+    if (result.failed())
+        return result;
+
+    erasePhase(total);
+    result = dataPhase(total);
+    if (result.failed())
+        return result;
+
+    return resetPhase();
+}
+
+juce::Result MidiInputHandler::connectPhase(int total)
+{
+    showPhase(0, total, "Connecting...");
+    if (!sendAndAwait(makeConnectPacket(), connectAcknowledged))
     {
         clearReplyFlags();
         return juce::Result::fail("Could not connect to hardware");
     }
+    return juce::Result::ok();
+}
 
+void MidiInputHandler::erasePhase(int total)
+{
     waitWithMessageLoop(0);
-    owner.setUploadProgress(uploadStep, 1, total);
-    owner.setProgressText("Erasing...");
-    sendControlPacket(makeErasePacket(eraseModeForProductId(getProductId())));
-    pollCounter = 0;
+    showPhase(1, total, "Erasing...");
     // Some devices never report the erase; the blocks show whether it worked.
-    if (!pollUntil(eraseAcknowledged))
+    if (!sendAndAwait(makeErasePacket(eraseModeForProductId(getProductId())), eraseAcknowledged))
         clearReplyFlags();
+}
 
+juce::Result MidiInputHandler::dataPhase(int total)
+{
     waitWithMessageLoop(0);
-    owner.setUploadProgress(uploadStep, 2, total);
-    owner.setProgressText("Installing...");
+    showPhase(2, total, "Installing...");
 
+    const auto imageSize = image.size();
     std::uint8_t blockCounter = 0;
     for (size_t offset = 0; offset < imageSize; offset += firmwareBlockSize)
     {
@@ -168,13 +183,15 @@ juce::Result MidiInputHandler::uploadFirmware()
         const auto done = std::min(offset + firmwareBlockSize, imageSize);
         owner.setUploadProgress(uploadStep, (int) done, total);
     }
+    return juce::Result::ok();
+}
 
+juce::Result MidiInputHandler::resetPhase()
+{
     waitWithMessageLoop(0);
     owner.setProgressText("Resetting...");
     resetAcknowledged.store(false);
-    sendControlPacket(makeResetPacket());
-    pollCounter = 0;
-    pollUntil(resetAcknowledged, &deviceError);
+    sendAndAwait(makeResetPacket(), resetAcknowledged, &deviceError);
 
     const bool acknowledged = resetAcknowledged.load();
     const bool failed = deviceError.load();
@@ -186,6 +203,20 @@ juce::Result MidiInputHandler::uploadFirmware()
 
     waitWithMessageLoop(0);
     return juce::Result::ok();
+}
+
+void MidiInputHandler::showPhase(int done, int total, const juce::String& text)
+{
+    owner.setUploadProgress(uploadStep, done, total);
+    owner.setProgressText(text);
+}
+
+bool MidiInputHandler::sendAndAwait(const ControlPacket& packet, const std::atomic<bool>& flag,
+                                    const std::atomic<bool>* orFlag)
+{
+    sendControlPacket(packet);
+    pollCounter = 0;
+    return pollUntil(flag, orFlag);
 }
 
 void MidiInputHandler::handleIncomingMidiMessage(juce::MidiInput*, const juce::MidiMessage& message)

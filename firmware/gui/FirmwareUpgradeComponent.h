@@ -112,6 +112,13 @@ private:
     void setWindowTitle(const juce::String& title);
     void startStep(int step);
 
+    // The Connect step's parts. The boot-loader route is true when it chose the device itself,
+    // without the device dialog.
+    struct ConnectError;
+    bool connectBootLoaderUnit(ConnectError& error);
+    void waitForCandidatePort();
+    void reportConnectError(const ConnectError& error);
+
     const juce::StringRef appName = "Quorvale Firmware Upgrader";
     const juce::StringRef appVersion = "1.57";
     const juce::StringRef releaseYears = "2018-2022";

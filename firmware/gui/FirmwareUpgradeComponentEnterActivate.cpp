@@ -1,3 +1,5 @@
+// The Enter and Activate steps: members of the wizard.
+
 #include "firmware/gui/FirmwareUpgradeComponent.h"
 #include "interp/SharedObjects.h"
 

@@ -1,3 +1,5 @@
+// The Connect step and its three parts: members of the wizard.
+
 #include "firmware/gui/FirmwareUpgradeComponent.h"
 #include "interp/SharedObjects.h"
 
@@ -34,8 +36,15 @@ constexpr const char* stillInUpgradeModeText =
 constexpr const char* noToolText = "Lacked of upgrade tool!";
 constexpr const char* noTargetText = "Target device not found!";
 
+bool candidatePortPresent()
+{
+    return !getFilteredMidiPortsStrict(false, !tolerantMode).isEmpty();
+}
+
+} // namespace
+
 // What the Connect step found to report once its device dialog has closed.
-struct ConnectError
+struct FirmwareUpgradeComponent::ConnectError
 {
     bool found = false;
     bool askToLeave = false;
@@ -49,13 +58,6 @@ struct ConnectError
     }
 };
 
-bool candidatePortPresent()
-{
-    return !getFilteredMidiPortsStrict(false, !tolerantMode).isEmpty();
-}
-
-} // namespace
-
 void FirmwareUpgradeComponent::connectStep()
 {
     online = launchOnline;
@@ -68,45 +70,9 @@ void FirmwareUpgradeComponent::connectStep()
     bool showDialog = true;
 
     if (bootLoaderProduct)
-    {
-        bootLoaderUnitCount = 0;
-        if (!nerrow::upgradeToolExists(upgradeToolPath))
-        {
-            error.set(noToolText);
-        }
-        else
-        {
-            bootLoaderUnitCount = countUnitsWithProductId(pid);
-            if (bootLoaderUnitCount == 0 && resetThroughUpgradeTool())
-            {
-                waitWithMessageLoop(afterResetPauseMs);
-                bootLoaderUnitCount = juce::jmax(bootLoaderUnitCount, countUnitsWithProductId(pid));
-            }
-
-            if (bootLoaderUnitCount == 0)
-            {
-                error.set(noTargetText);
-            }
-            else if (automaticMode)
-            {
-                deviceName = chooseDeviceName(nerrow::midiPorts().getOutputNames(), pid, true);
-                setProductId(getProductIdFromName(deviceName).valueOrNone());
-                showDialog = false;
-            }
-        }
-    }
+        showDialog = !connectBootLoaderUnit(error);
     else
-    {
-        // A try that finds no candidate port waits a second and shows the count in the title.
-        const int passes = automaticMode ? automaticPasses : manualPasses;
-        for (int k = 1; k <= passes * triesPerPass; ++k)
-        {
-            if (candidatePortPresent() || abortRequested)
-                break;
-            waitWithMessageLoop(tryPauseMs);
-            setStatus("(" + juce::String(k) + ")");
-        }
-    }
+        waitForCandidatePort();
 
     setStatus({});
     setBusy(false);
@@ -139,9 +105,54 @@ void FirmwareUpgradeComponent::connectStep()
         deviceChosen(launchPid);
     }
 
-    if (!error.found)
-        return;
+    if (error.found)
+        reportConnectError(error);
+}
 
+bool FirmwareUpgradeComponent::connectBootLoaderUnit(ConnectError& error)
+{
+    bootLoaderUnitCount = 0;
+    if (!nerrow::upgradeToolExists(upgradeToolPath))
+    {
+        error.set(noToolText);
+        return false;
+    }
+
+    bootLoaderUnitCount = countUnitsWithProductId(pid);
+    if (bootLoaderUnitCount == 0 && resetThroughUpgradeTool())
+    {
+        waitWithMessageLoop(afterResetPauseMs);
+        bootLoaderUnitCount = juce::jmax(bootLoaderUnitCount, countUnitsWithProductId(pid));
+    }
+
+    if (bootLoaderUnitCount == 0)
+    {
+        error.set(noTargetText);
+        return false;
+    }
+    if (!automaticMode)
+        return false;
+
+    deviceName = chooseDeviceName(nerrow::midiPorts().getOutputNames(), pid, true);
+    setProductId(getProductIdFromName(deviceName).valueOrNone());
+    return true;
+}
+
+void FirmwareUpgradeComponent::waitForCandidatePort()
+{
+    // A try that finds no candidate port waits a second and shows the count in the title.
+    const int passes = automaticMode ? automaticPasses : manualPasses;
+    for (int k = 1; k <= passes * triesPerPass; ++k)
+    {
+        if (candidatePortPresent() || abortRequested)
+            break;
+        waitWithMessageLoop(tryPauseMs);
+        setStatus("(" + juce::String(k) + ")");
+    }
+}
+
+void FirmwareUpgradeComponent::reportConnectError(const ConnectError& error)
+{
     auto& boxes = nerrow::dialogs();
     if (error.askToLeave)
     {
