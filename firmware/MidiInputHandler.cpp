@@ -4,6 +4,7 @@
 #include "core/HalfByteTransport.h"
 #include "firmware/WaitWithMessageLoop.h"
 #include "firmware/WizardState.h"
+#include "firmware/WizardTexts.h"
 
 #include <algorithm>
 
@@ -115,14 +116,14 @@ int MidiInputHandler::getProductId() const
 juce::Result MidiInputHandler::uploadFirmware()
 {
     if (input == nullptr)
-        return juce::Result::fail("No MIDI input device is open");
+        return juce::Result::fail(wizardText::noInputPort);
     if (output == nullptr)
-        return juce::Result::fail("No MIDI output device is open");
+        return juce::Result::fail(wizardText::noOutputPort);
 
     clearReplyFlags();
     const auto imageSize = image.size();
     if (imageSize < (size_t) smallestImage || imageSize > (size_t) largestImage)
-        return juce::Result::fail("Firmware exception!");
+        return juce::Result::fail(wizardText::imageOutOfRange);
 
     const int total = (int) imageSize + 3;
     paceCounter = 0;
@@ -141,11 +142,11 @@ juce::Result MidiInputHandler::uploadFirmware()
 
 juce::Result MidiInputHandler::connectPhase(int total)
 {
-    showPhase(0, total, "Connecting...");
+    showPhase(0, total, wizardText::connecting);
     if (!sendAndAwait(makeConnectPacket(), connectAcknowledged))
     {
         clearReplyFlags();
-        return juce::Result::fail("Could not connect to hardware");
+        return juce::Result::fail(wizardText::cannotConnect);
     }
     return juce::Result::ok();
 }
@@ -153,7 +154,7 @@ juce::Result MidiInputHandler::connectPhase(int total)
 void MidiInputHandler::erasePhase(int total)
 {
     waitWithMessageLoop(0);
-    showPhase(1, total, "Erasing...");
+    showPhase(1, total, wizardText::erasing);
     // Some devices never report the erase; the blocks show whether it worked.
     if (!sendAndAwait(makeErasePacket(eraseModeForProductId(getProductId())), eraseAcknowledged))
         clearReplyFlags();
@@ -162,7 +163,7 @@ void MidiInputHandler::erasePhase(int total)
 juce::Result MidiInputHandler::dataPhase(int total)
 {
     waitWithMessageLoop(0);
-    showPhase(2, total, "Installing...");
+    showPhase(2, total, wizardText::installing);
 
     const auto imageSize = image.size();
     std::uint8_t blockCounter = 0;
@@ -177,7 +178,7 @@ juce::Result MidiInputHandler::dataPhase(int total)
         if (!pollUntil(blockAcknowledged) && !pollUntil(blockAcknowledged))
         {
             clearReplyFlags();
-            return juce::Result::fail("Could not write new firmware");
+            return juce::Result::fail(wizardText::cannotWrite);
         }
 
         const auto done = std::min(offset + firmwareBlockSize, imageSize);
@@ -189,7 +190,7 @@ juce::Result MidiInputHandler::dataPhase(int total)
 juce::Result MidiInputHandler::resetPhase()
 {
     waitWithMessageLoop(0);
-    owner.setProgressText("Resetting...");
+    owner.setProgressText(wizardText::resetting);
     resetAcknowledged.store(false);
     sendAndAwait(makeResetPacket(), resetAcknowledged, &deviceError);
 
@@ -198,8 +199,7 @@ juce::Result MidiInputHandler::resetPhase()
     clearReplyFlags();
     // The device only reports an error here when the new image did not take.
     if (!acknowledged && failed)
-        return juce::Result::fail("Your firmware has been upgraded! Power off your unit and wait "
-                                  "for 5 seconds, then turn back on for changes to take effect");
+        return juce::Result::fail(wizardText::powerCycleNeeded);
 
     waitWithMessageLoop(0);
     return juce::Result::ok();

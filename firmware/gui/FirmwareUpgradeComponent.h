@@ -4,6 +4,7 @@
 #include "firmware/MidiInputHandler.h"
 #include "firmware/UploadOwner.h"
 #include "firmware/WizardState.h"
+#include "firmware/WizardTexts.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -119,9 +120,9 @@ private:
     void waitForCandidatePort();
     void reportConnectError(const ConnectError& error);
 
-    const juce::StringRef appName = "Quorvale Firmware Upgrader";
-    const juce::StringRef appVersion = "1.57";
-    const juce::StringRef releaseYears = "2018-2022";
+    const juce::StringRef appName = wizardText::upgraderName;
+    const juce::StringRef appVersion = wizardText::upgraderVersion;
+    const juce::StringRef releaseYears = wizardText::upgraderReleaseYears;
 
     bool online;
     const bool launchOnline;

@@ -9,6 +9,7 @@
 #include "firmware/PortNameRules.h"
 #include "firmware/UpgradeToolReset.h"
 #include "firmware/WaitWithMessageLoop.h"
+#include "firmware/WizardTexts.h"
 #include "firmware/gui/DeviceSelectComponent.h"
 #include "platform/MidiPorts.h"
 #include "platform/UpgradeTool.h"
@@ -25,16 +26,6 @@ constexpr int manualPasses = 3;
 constexpr int automaticPasses = 4;
 constexpr int tryPauseMs = 1000;
 constexpr int afterResetPauseMs = 100;
-
-constexpr const char* boxTitle = "Firmware Upgrade";
-constexpr const char* leaveQuestion =
-    "It looks like some of your units are already in firmware upgrade mode. \n Do you want to "
-    "let them leave firmware upgrade mode?";
-constexpr const char* stillInUpgradeModeText =
-    "It looks like your device is still in firmware upgrade mode. \nPlease turn off and turn on "
-    "the device and try again.";
-constexpr const char* noToolText = "Lacked of upgrade tool!";
-constexpr const char* noTargetText = "Target device not found!";
 
 bool candidatePortPresent()
 {
@@ -114,7 +105,7 @@ bool FirmwareUpgradeComponent::connectBootLoaderUnit(ConnectError& error)
     bootLoaderUnitCount = 0;
     if (!nerrow::upgradeToolExists(upgradeToolPath))
     {
-        error.set(noToolText);
+        error.set(wizardText::noUpgradeTool);
         return false;
     }
 
@@ -127,7 +118,7 @@ bool FirmwareUpgradeComponent::connectBootLoaderUnit(ConnectError& error)
 
     if (bootLoaderUnitCount == 0)
     {
-        error.set(noTargetText);
+        error.set(wizardText::noTargetDevice);
         return false;
     }
     if (!automaticMode)
@@ -156,21 +147,23 @@ void FirmwareUpgradeComponent::reportConnectError(const ConnectError& error)
     auto& boxes = nerrow::dialogs();
     if (error.askToLeave)
     {
-        const bool leave =
-            automaticMode || boxes.showOkCancelBox(juce::MessageBoxIconType::InfoIcon, boxTitle,
-                                                   leaveQuestion, "Yes", "No", this);
+        const bool leave = automaticMode ||
+                           boxes.showOkCancelBox(juce::MessageBoxIconType::InfoIcon,
+                                                 wizardText::title, wizardText::leaveQuestion,
+                                                 wizardText::yesButton, wizardText::noButton, this);
         if (leave && !leaveUpgradeMode())
-            boxes.showMessageBox(juce::MessageBoxIconType::WarningIcon, boxTitle,
-                                 stillInUpgradeModeText, "OK", this);
+            boxes.showMessageBox(juce::MessageBoxIconType::WarningIcon, wizardText::title,
+                                 wizardText::stillInUpgradeMode, wizardText::okButton, this);
     }
-    else if (error.text == unknownDeviceText)
+    else if (error.text == wizardText::unknownDevice)
     {
-        boxes.showMessageBox(juce::MessageBoxIconType::InfoIcon, boxTitle,
-                             "\"" + deviceName + "\"\n" + error.text, "OK", this);
+        boxes.showMessageBox(juce::MessageBoxIconType::InfoIcon, wizardText::title,
+                             "\"" + deviceName + "\"\n" + error.text, wizardText::okButton, this);
     }
     else
     {
-        boxes.showMessageBox(juce::MessageBoxIconType::InfoIcon, boxTitle, error.text, "OK", this);
+        boxes.showMessageBox(juce::MessageBoxIconType::InfoIcon, wizardText::title, error.text,
+                             wizardText::okButton, this);
     }
 }
 

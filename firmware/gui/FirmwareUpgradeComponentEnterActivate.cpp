@@ -7,6 +7,7 @@
 #include "firmware/EnterUpgradeMessage.h"
 #include "firmware/PortNameRules.h"
 #include "firmware/WaitWithMessageLoop.h"
+#include "firmware/WizardTexts.h"
 #include "firmware/gui/DeviceSelectComponent.h"
 #include "platform/Clock.h"
 #include "platform/MidiPorts.h"
@@ -117,8 +118,7 @@ void FirmwareUpgradeComponent::enterStep()
         setCurrentStep(0);
         if (!repeatMode)
             nerrow::dialogs().showMessageBox(juce::MessageBoxIconType::WarningIcon,
-                                             "Firmware Upgrade",
-                                             "Unable to enter Firmware Upgrade mode!", {}, this);
+                                             wizardText::title, wizardText::cannotEnter, {}, this);
     }
 }
 
@@ -159,17 +159,17 @@ void FirmwareUpgradeComponent::activateStep()
             else
             {
                 nerrow::dialogs().showMessageBox(
-                    juce::MessageBoxIconType::InfoIcon, "Midi Device",
-                    "Could not open the selected MIDI input device: " + upgradePortName, {}, this);
+                    juce::MessageBoxIconType::InfoIcon, wizardText::midiDeviceTitle,
+                    wizardText::cannotOpenPort + upgradePortName, {}, this);
                 setCurrentStep(1);
                 stepButtons[0].setEnabled(true);
             }
         }
         else
         {
-            nerrow::dialogs().showMessageBox(juce::MessageBoxIconType::WarningIcon, "Step 3",
-                                             "Please select the unit \"Quorvale firmware upgrade\"",
-                                             {}, this);
+            nerrow::dialogs().showMessageBox(juce::MessageBoxIconType::WarningIcon,
+                                             wizardText::selectUpgradePortTitle,
+                                             wizardText::selectUpgradePort, {}, this);
             setCurrentStep(1);
             stepButtons[0].setEnabled(true);
         }
