@@ -25,6 +25,36 @@ TEST(ControlIds, KindAndButtonIndexOfEveryId)
     }
 }
 
+TEST(ControlIds, OptionsAndFixedSettingsOfEveryId)
+{
+    struct Settings
+    {
+        bool pedalPolarity, turningDirection, fixedMessageType, fixedChannel, fixedNumber;
+    };
+    // Every id not listed has none of them.
+    // clang-format off
+    const std::map<int, Settings> expected = {
+        {18, {false, true,  false, false, false}},
+        {19, {false, false, true,  false, false}},
+        {20, {false, true,  true,  false, false}},
+        {21, {false, false, false, true,  false}},
+        {32, {true,  false, false, false, false}},
+        {34, {false, false, false, false, true}},
+    };
+    // clang-format on
+
+    for (int id = -1; id <= controlCount + 1; ++id)
+    {
+        const auto found = expected.find(id);
+        const auto settings = found != expected.end() ? found->second : Settings{};
+        EXPECT_EQ(hasPedalPolarity(id), settings.pedalPolarity) << id;
+        EXPECT_EQ(hasTurningDirection(id), settings.turningDirection) << id;
+        EXPECT_EQ(hasFixedMessageType(id), settings.fixedMessageType) << id;
+        EXPECT_EQ(hasFixedChannel(id), settings.fixedChannel) << id;
+        EXPECT_EQ(hasFixedNumber(id), settings.fixedNumber) << id;
+    }
+}
+
 TEST(ControlIds, SharedComparisonsIncludeBothBounds)
 {
     EXPECT_TRUE(equals(3, 3));
