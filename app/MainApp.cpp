@@ -22,12 +22,12 @@ MainApp::~MainApp() = default;
 
 const juce::String MainApp::getApplicationName()
 {
-    return "Tessark S (Ambrel III) Wrem";
+    return NERROW_PRODUCT_NAME;
 }
 
 const juce::String MainApp::getApplicationVersion()
 {
-    return juce::String("V") + "1.19";
+    return juce::String("V") + NERROW_VERSION;
 }
 
 juce::String MainApp::getInstanceName() const
