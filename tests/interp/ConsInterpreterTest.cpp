@@ -376,4 +376,80 @@ TEST_F(ConsInterpreter, LongListsAreWalkedWithoutDeepRecursion)
     EXPECT_EQ(items(lispEvaluateArguments(a)).size(), static_cast<std::size_t>(length));
 }
 
+// (ifpos n then else): the value of then when n's value is above 0, otherwise of else. It gets
+// the forms unevaluated and evaluates them itself.
+ConsCell* ifPositive(ConsCell* forms)
+{
+    const bool positive = lispNumberValue(lispEval(lispCar(forms))) > 0;
+    return lispEval(lispCar(positive ? lispCdr(forms) : lispCdr(lispCdr(forms))));
+}
+
+ConsCell* decrement(ConsCell* n)
+{
+    return number(lispNumberValue(n) - 1);
+}
+
+// (mark (mark ... (mark innermost))) with the given number of calls.
+ConsCell* nestedMarks(int depth, ConsCell* innermost)
+{
+    ConsCell* form = innermost;
+    for (int i = 0; i < depth; ++i)
+        form = list({symbol("mark"), form});
+    return form;
+}
+
+// A list whose first element is a list, and so on, the given number of times, around the number.
+ConsCell* nestedList(int depth, std::int32_t innermost)
+{
+    ConsCell* cell = number(innermost);
+    for (int i = 0; i < depth; ++i)
+        cell = list({cell});
+    return cell;
+}
+
+TEST_F(ConsInterpreter, DeepEvaluationGivesTooDeepAndEvaluationJustInsideWorks)
+{
+    ConsCell* n = symbol("n");
+    bind("ifpos", lispMakeFunction(-16, LispNative1{ifPositive}));
+    bind("dec", lispMakeFunction(1, LispNative1{decrement}));
+    bind("countdown", list({symbol("lambda"), list({n}),
+                            list({symbol("ifpos"), n,
+                                  list({symbol("countdown"), list({symbol("dec"), n})}), n})}));
+    bind("loop", list({symbol("lambda"), nullptr, list({symbol("loop")})}));
+    bind("grow", list({symbol("lambda"), nullptr, list({symbol("mark"), list({symbol("grow")})})}));
+    ConsCell* const environment = lispEnvironmentList;
+    ConsCell* const one = number(1);
+    ConsCell* const tooDeep = symbol("EVAL:TOO-DEEP");
+    // Two evaluations nest in each other per level of countdown.
+    const std::int32_t deepestCountdown = lispEvalLimit / 2 - 1;
+
+    struct Case
+    {
+        const char* what;
+        ConsCell* form;
+        ConsCell* value;
+    };
+    const Case cases[] = {
+        {"calls nested to the limit", nestedMarks(lispEvalLimit, one), one},
+        {"calls nested past the limit", nestedMarks(lispEvalLimit + 1, one), tooDeep},
+        {"recursion to the limit", list({symbol("countdown"), number(deepestCountdown)}),
+         number(0)},
+        {"recursion past the limit", list({symbol("countdown"), number(deepestCountdown + 1)}),
+         tooDeep},
+        {"endless recursion", list({symbol("loop")}), tooDeep},
+        {"endless recursion in an argument", list({symbol("grow")}), tooDeep},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_NE(lispEqual(lispEval(c.form), c.value), nullptr) << c.what;
+        EXPECT_EQ(lispEnvironmentList, environment) << c.what;
+    }
+
+    // Structures nested far deeper than evaluation may are still compared.
+    constexpr int depth = 1000000;
+    EXPECT_NE(lispEqual(nestedList(depth, 1), nestedList(depth, 1)), nullptr);
+    EXPECT_EQ(lispEqual(nestedList(depth, 1), nestedList(depth, 2)), nullptr);
+    EXPECT_EQ(lispEqual(nestedList(depth, 1), nestedList(depth - 1, 1)), nullptr);
+}
+
 } // namespace
