@@ -376,17 +376,14 @@ TEST_F(ConsInterpreter, LongListsAreWalkedWithoutDeepRecursion)
     EXPECT_EQ(items(lispEvaluateArguments(a)).size(), static_cast<std::size_t>(length));
 }
 
-// (ifpos n then else): the value of then when n's value is above 0, otherwise of else. It gets
-// the forms unevaluated and evaluates them itself.
-ConsCell* ifPositive(ConsCell* forms)
+// (down N): 0 when N is 0, otherwise the value of (down N-1), which it evaluates itself. It gets
+// its forms unevaluated.
+ConsCell* down(ConsCell* forms)
 {
-    const bool positive = lispNumberValue(lispEval(lispCar(forms))) > 0;
-    return lispEval(lispCar(positive ? lispCdr(forms) : lispCdr(lispCdr(forms))));
-}
-
-ConsCell* decrement(ConsCell* n)
-{
-    return number(lispNumberValue(n) - 1);
+    const std::int32_t n = lispNumberValue(lispCar(forms));
+    if (n <= 0)
+        return number(0);
+    return lispEval(list({symbol("down"), number(n - 1)}));
 }
 
 // (mark (mark ... (mark innermost))) with the given number of calls.
@@ -409,19 +406,12 @@ ConsCell* nestedList(int depth, std::int32_t innermost)
 
 TEST_F(ConsInterpreter, DeepEvaluationGivesTooDeepAndEvaluationJustInsideWorks)
 {
-    ConsCell* n = symbol("n");
-    bind("ifpos", lispMakeFunction(-16, LispNative1{ifPositive}));
-    bind("dec", lispMakeFunction(1, LispNative1{decrement}));
-    bind("countdown", list({symbol("lambda"), list({n}),
-                            list({symbol("ifpos"), n,
-                                  list({symbol("countdown"), list({symbol("dec"), n})}), n})}));
+    bind("down", lispMakeFunction(-16, LispNative1{down}));
     bind("loop", list({symbol("lambda"), nullptr, list({symbol("loop")})}));
     bind("grow", list({symbol("lambda"), nullptr, list({symbol("mark"), list({symbol("grow")})})}));
     ConsCell* const environment = lispEnvironmentList;
     ConsCell* const one = number(1);
     ConsCell* const tooDeep = symbol("EVAL:TOO-DEEP");
-    // Two evaluations nest in each other per level of countdown.
-    const std::int32_t deepestCountdown = lispEvalLimit / 2 - 1;
 
     struct Case
     {
@@ -432,10 +422,8 @@ TEST_F(ConsInterpreter, DeepEvaluationGivesTooDeepAndEvaluationJustInsideWorks)
     const Case cases[] = {
         {"calls nested to the limit", nestedMarks(lispEvalLimit, one), one},
         {"calls nested past the limit", nestedMarks(lispEvalLimit + 1, one), tooDeep},
-        {"recursion to the limit", list({symbol("countdown"), number(deepestCountdown)}),
-         number(0)},
-        {"recursion past the limit", list({symbol("countdown"), number(deepestCountdown + 1)}),
-         tooDeep},
+        {"recursion to the limit", list({symbol("down"), number(lispEvalLimit - 1)}), number(0)},
+        {"recursion past the limit", list({symbol("down"), number(lispEvalLimit)}), tooDeep},
         {"endless recursion", list({symbol("loop")}), tooDeep},
         {"endless recursion in an argument", list({symbol("grow")}), tooDeep},
     };
@@ -444,8 +432,10 @@ TEST_F(ConsInterpreter, DeepEvaluationGivesTooDeepAndEvaluationJustInsideWorks)
         EXPECT_NE(lispEqual(lispEval(c.form), c.value), nullptr) << c.what;
         EXPECT_EQ(lispEnvironmentList, environment) << c.what;
     }
+}
 
-    // Structures nested far deeper than evaluation may are still compared.
+TEST_F(ConsInterpreter, DeeplyNestedStructuresAreComparedWithoutDeepRecursion)
+{
     constexpr int depth = 1000000;
     EXPECT_NE(lispEqual(nestedList(depth, 1), nestedList(depth, 1)), nullptr);
     EXPECT_EQ(lispEqual(nestedList(depth, 1), nestedList(depth, 2)), nullptr);

@@ -337,25 +337,27 @@ juce::String nestedSum(int depth)
     return repeated("(+ 1 ", depth) + "0" + repeated(")", depth);
 }
 
-TEST(LispHost, DeepInputEndsWithRecursionTooDeepAndInputJustInsideWorks)
+struct HostCase
 {
-    const juce::String sum = "(define sum (lambda (n) (if (<= n 0) 0 (+ n (sum (- n 1))))))";
-    // Each level wraps the value in two more lists.
-    const juce::String wrapTwice =
-        "(define f (lambda (n v) (if (<= n 0) v (f (- n 1) (list (cons v (list)))))))";
-    // Three evaluations nest in each other per level of sum.
-    const int deepestSum = lispEvaluationLimit / 3 - 1;
-    const juce::String nestedQuote =
-        "(quote " + repeated("(", lispReadingLimit - 1) + repeated(")", lispReadingLimit);
+    const char* name;
+    juce::StringArray expressions;
+    juce::String output;
+    juce::uint32 exitCode;
+};
 
-    struct Case
+void expectHostRuns(std::initializer_list<HostCase> cases)
+{
+    for (const HostCase& c : cases)
     {
-        const char* name;
-        juce::StringArray expressions;
-        juce::String output;
-        juce::uint32 exitCode;
-    };
-    const Case cases[] = {
+        const HostRun run = runHost(c.expressions);
+        EXPECT_EQ(run.output, c.output) << c.name;
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+    }
+}
+
+TEST(LispHost, TextNestedPastTheReadingLimitEndsAndTextJustInsideWorks)
+{
+    expectHostRuns({
         {"reading nested past the limit",
          {repeated("(", lispReadingLimit + 1)},
          "recursion too deep\n",
@@ -365,13 +367,26 @@ TEST(LispHost, DeepInputEndsWithRecursionTooDeepAndInputJustInsideWorks)
          "recursion too deep\n",
          1},
         {"reading nested to the limit",
-         {nestedQuote},
+         {"(quote " + repeated("(", lispReadingLimit - 1) + repeated(")", lispReadingLimit)},
          repeated("(", lispReadingLimit - 1) + repeated(")", lispReadingLimit - 1) + "\n",
          0},
         {"evaluation nested as deep as reading allows",
          {nestedSum(lispReadingLimit)},
          juce::String(lispReadingLimit) + "\n",
          0},
+    });
+}
+
+TEST(LispHost, EvaluationPastItsLimitEndsAndEvaluationJustInsideWorks)
+{
+    const juce::String sum = "(define sum (lambda (n) (if (<= n 0) 0 (+ n (sum (- n 1))))))";
+    // Three evaluations nest in each other per level of sum.
+    const int deepestSum = lispEvaluationLimit / 3 - 1;
+    // Each level wraps the value in two more lists.
+    const juce::String wrapTwice =
+        "(define f (lambda (n v) (if (<= n 0) v (f (- n 1) (list (cons v (list)))))))";
+
+    expectHostRuns({
         {"recursion past the limit",
          {sum, "(sum " + juce::String(deepestSum + 1) + ")"},
          "<Lambda>\nrecursion too deep\n",
@@ -388,13 +403,15 @@ TEST(LispHost, DeepInputEndsWithRecursionTooDeepAndInputJustInsideWorks)
          {"(define f (lambda (n) (+ 1 (f n))))", "(f 1)"},
          "<Lambda>\nrecursion too deep\n",
          1},
-    };
-    for (const Case& c : cases)
-    {
-        const HostRun run = runHost(c.expressions);
-        EXPECT_EQ(run.output, c.output) << c.name;
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
-    }
+        {"values nested past the limit",
+         {wrapTwice, "(f 5000 (list))"},
+         "<Lambda>\nrecursion too deep\n",
+         1},
+        {"values nested to the limit",
+         {wrapTwice, "(f 4999 (cons (list) (list)))"},
+         "<Lambda>\n" + repeated("(", lispReadingLimit) + repeated(")", lispReadingLimit) + "\n",
+         0},
+    });
 }
 
 } // namespace
