@@ -382,9 +382,11 @@ TEST(LispHost, EvaluationPastItsLimitEndsAndEvaluationJustInsideWorks)
     const juce::String sum = "(define sum (lambda (n) (if (<= n 0) 0 (+ n (sum (- n 1))))))";
     // Three evaluations nest in each other per level of sum.
     const int deepestSum = lispEvaluationLimit / 3 - 1;
-    // Each level wraps the value in two more lists.
-    const juce::String wrapTwice =
-        "(define f (lambda (n v) (if (<= n 0) v (f (- n 1) (list (cons v (list)))))))";
+    // A value two lists short of the limit.
+    const int depth = lispReadingLimit - 2;
+    const juce::String deepValue =
+        "(define v (quote " + repeated("(", depth) + repeated(")", depth) + "))";
+    const juce::String deepValueOutput = repeated("(", depth) + repeated(")", depth) + "\n";
 
     expectHostRuns({
         {"recursion past the limit",
@@ -403,13 +405,17 @@ TEST(LispHost, EvaluationPastItsLimitEndsAndEvaluationJustInsideWorks)
          {"(define f (lambda (n) (+ 1 (f n))))", "(f 1)"},
          "<Lambda>\nrecursion too deep\n",
          1},
-        {"values nested past the limit",
-         {wrapTwice, "(f 5000 (list))"},
-         "<Lambda>\nrecursion too deep\n",
+        {"values nested past the limit by list",
+         {deepValue, "(list (list (list v)))"},
+         deepValueOutput + "recursion too deep\n",
+         1},
+        {"values nested past the limit by cons",
+         {deepValue, "(cons (list (list v)) (list))"},
+         deepValueOutput + "recursion too deep\n",
          1},
         {"values nested to the limit",
-         {wrapTwice, "(f 4999 (cons (list) (list)))"},
-         "<Lambda>\n" + repeated("(", lispReadingLimit) + repeated(")", lispReadingLimit) + "\n",
+         {deepValue, "(list (cons v (list)))"},
+         deepValueOutput + "((" + deepValueOutput.dropLastCharacters(1) + "))\n",
          0},
     });
 }
