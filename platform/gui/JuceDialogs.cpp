@@ -1,5 +1,7 @@
 #include "platform/gui/JuceDialogs.h"
 
+#include "platform/gui/DesktopWindows.h"
+
 namespace nerrow
 {
 
@@ -11,8 +13,7 @@ void JuceDialogs::showMessageBox(juce::MessageBoxIconType icon, const juce::Stri
 }
 
 void JuceDialogs::showMessageBoxAsync(juce::MessageBoxIconType icon, const juce::String& title,
-                                      const juce::String& message,
-                                      const juce::String& buttonText,
+                                      const juce::String& message, const juce::String& buttonText,
                                       juce::Component* associatedComponent)
 {
     juce::AlertWindow::showMessageBoxAsync(icon, title, message, buttonText, associatedComponent);
@@ -48,12 +49,15 @@ juce::File JuceDialogs::browseForFileToSave(const juce::String& title, const juc
 
 int JuceDialogs::runModal(juce::DialogWindow::LaunchOptions& options)
 {
-    return options.runModal();
+    // The modal manager deletes the window once its run ends, as JUCE's own runModal does.
+    auto* window = makeDialogWindow(options).release();
+    window->enterModalState(true, nullptr, true);
+    return window->runModalLoop();
 }
 
 void JuceDialogs::launchAsync(juce::DialogWindow::LaunchOptions& options)
 {
-    options.launchAsync();
+    makeDialogWindow(options).release()->enterModalState(true, nullptr, true);
 }
 
 } // namespace nerrow

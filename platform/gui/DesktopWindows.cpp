@@ -1,0 +1,49 @@
+#include "platform/gui/DesktopWindows.h"
+
+namespace nerrow
+{
+
+namespace
+{
+
+class CompleteDialogWindow : public juce::DialogWindow
+{
+public:
+    explicit CompleteDialogWindow(juce::DialogWindow::LaunchOptions& options)
+        : juce::DialogWindow(options.dialogTitle, options.dialogBackgroundColour,
+                             options.escapeKeyTriggersCloseButton, false,
+                             options.componentToCentreAround != nullptr
+                                 ? juce::Component::getApproximateScaleFactorForComponent(
+                                       options.componentToCentreAround)
+                                 : 1.0f)
+    {
+        if (options.content.willDeleteObject())
+            setContentOwned(options.content.release(), true);
+        else
+            setContentNonOwned(options.content.release(), true);
+        setUsingNativeTitleBar(options.useNativeTitleBar);
+        setResizable(options.resizable, options.useBottomRightCornerResizer);
+        putOnDesktopCentred(*this, options.componentToCentreAround);
+    }
+
+    void closeButtonPressed() override { setVisible(false); }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE(CompleteDialogWindow)
+};
+
+} // namespace
+
+void putOnDesktopCentred(juce::TopLevelWindow& window, juce::Component* centreAround)
+{
+    jassert(!window.isOnDesktop());
+    window.addToDesktop();
+    window.centreAroundComponent(centreAround, window.getWidth(), window.getHeight());
+}
+
+std::unique_ptr<juce::DialogWindow> makeDialogWindow(juce::DialogWindow::LaunchOptions& options)
+{
+    return std::make_unique<CompleteDialogWindow>(options);
+}
+
+} // namespace nerrow
