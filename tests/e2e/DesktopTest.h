@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/Waiting.h"
 #include "tests/support/desktop/DesktopSession.h"
 #include "tests/support/desktop/PrivateFolders.h"
 
@@ -14,9 +15,18 @@ namespace nerrow::test
 // A test that runs the program on a display of its own with a window manager, its settings
 // and single-instance lock in private folders, and uses it as a person does: the mouse and
 // the keys through xdotool. Skips, saying why, where that cannot be had.
+//
+// It acts only on what the screen shows: a click goes to a window that is up, has painted and
+// has settled; keys go to a window that holds the input focus; windows are found by name and by
+// the program's process id. After an action, the test waits for its effect (waitUntil, or
+// waitForWindow for a new window). Nothing waits a fixed time.
 class DesktopTest : public testing::Test
 {
 protected:
+    // The main window's client area.
+    static constexpr int mainWidth = 979;
+    static constexpr int mainHeight = 473;
+
     // Screenshots, when NERROW_E2E_SCREENSHOTS names a folder, are "<prefix>-<name>.png".
     explicit DesktopTest(const juce::String& screenshotPrefixToUse = "e2e")
         : screenshotPrefix(screenshotPrefixToUse)
@@ -38,28 +48,60 @@ protected:
             screenshot("failure");
     }
 
-    static void pause(int ms = 400) { juce::Thread::sleep(ms); }
-
-    static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+    // A window of the program whose name matches, once it is up and placed; empty when none
+    // came within the scaled bound.
+    juce::String waitForWindow(const SpawnedProcess& program, const juce::String& namePattern,
+                               int timeoutMs = appearTimeoutMs) const
     {
-        for (int waited = 0; waited < timeoutMs && !condition(); waited += 50)
-            pause(50);
-        return condition();
+        return desktop->waitForWindow(namePattern, program.getPid(), timeoutMs);
     }
 
-    // A click with the first button at a point of the window's client area.
-    void clickAt(const juce::String& window, juce::Point<int> at)
+    // The program's main window, once it is up at its full size and has painted; a test starts
+    // with this. Empty, with a failure saying why, when it does not come so.
+    juce::String waitForMainWindow(const SpawnedProcess& program, const juce::String& namePattern)
     {
+        const auto window = waitForWindow(program, namePattern);
+        if (window.isEmpty())
+        {
+            ADD_FAILURE() << "no main window appeared";
+            return {};
+        }
+        const auto area = desktop->viewableArea(window);
+        if (area.getWidth() != mainWidth || area.getHeight() != mainHeight)
+        {
+            ADD_FAILURE() << "the main window came up at " << area.toString();
+            return {};
+        }
+        if (!desktop->waitUntilSettled(window))
+        {
+            ADD_FAILURE() << "the main window never painted";
+            return {};
+        }
+        return window;
+    }
+
+    // A click with the first button at a point of the window's client area, once the window
+    // has settled. The program handles its input in order, so a later click or key on the same
+    // window needs no wait; one on a window this click opens waits for that window.
+    void clickWhenReady(const juce::String& window, juce::Point<int> at)
+    {
+        ASSERT_TRUE(desktop->waitUntilSettled(window)) << "window " << window << " never settled";
         desktop->run({"xdotool", "mousemove", "--window", window, juce::String(at.x),
                       juce::String(at.y), "click", "1"});
-        pause();
     }
 
-    void press(const juce::String& key, int times = 1)
+    // Keys, once the window holds the input focus.
+    void pressWhenFocused(const juce::String& window, const juce::String& key, int times = 1)
     {
+        ASSERT_TRUE(desktop->waitForFocus(window)) << "window " << window << " never had the focus";
         for (int i = 0; i < times; ++i)
             desktop->run({"xdotool", "key", key});
-        pause(200);
+    }
+
+    void typeWhenFocused(const juce::String& window, const juce::String& text)
+    {
+        ASSERT_TRUE(desktop->waitForFocus(window)) << "window " << window << " never had the focus";
+        desktop->run({"xdotool", "type", "--delay", "20", text});
     }
 
     // The program's windows on the screen; its menus and message boxes are windows of their own.
@@ -68,6 +110,20 @@ protected:
         const auto ids = desktop->run(
             {"xdotool", "search", "--onlyvisible", "--pid", juce::String(program.getPid())});
         return juce::StringArray::fromLines(ids.trim()).size();
+    }
+
+    // Clicks to open a drop-down list until one more window of the program shows: a click that
+    // opened nothing is harmless to repeat. False when no list opened.
+    bool openList(const SpawnedProcess& program, const juce::String& window, juce::Point<int> at)
+    {
+        const int before = visibleWindows(program);
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            clickWhenReady(window, at);
+            if (waitUntil([&] { return visibleWindows(program) > before; }))
+                return true;
+        }
+        return false;
     }
 
     void screenshot(const juce::String& name) const

@@ -8,14 +8,14 @@
 #include <functional>
 #include <memory>
 
+using nerrow::test::appearTimeoutMs;
 using nerrow::test::SpawnedProcess;
+using nerrow::test::waitUntil;
 
 namespace
 {
 
 const juce::String windowPattern = "^Tessark S \\(Ambrel III\\) Wrem";
-constexpr int startTimeoutMs = 20000;
-constexpr int dialogTimeoutMs = 10000;
 
 // Where a person clicks in the editor's window: the middle of each widget.
 const juce::Point<int> modeBoxAt{145, 419};
@@ -42,23 +42,21 @@ protected:
         environment.set("NERROW_SIM_LOG", log.getFullPathName());
         environment.set("NERROW_SIM_SETTINGS", settingsFolder().getFullPathName());
         program = std::make_unique<SpawnedProcess>(folders.wrap({NERROW_SIM_BINARY}), environment);
-        window = desktop->waitForWindow(windowPattern, startTimeoutMs);
-        ASSERT_TRUE(window.isNotEmpty()) << "no window appeared";
-        desktop->run({"xdotool", "windowactivate", "--sync", window});
-        pause();
+        window = waitForMainWindow(*program, windowPattern);
+        ASSERT_TRUE(window.isNotEmpty());
     }
 
     void quitWithEscape()
     {
-        desktop->run({"xdotool", "windowactivate", "--sync", window});
-        pause();
-        desktop->run({"xdotool", "key", "Escape"});
+        pressWhenFocused(window, "Escape");
         int exitCode = -1;
-        ASSERT_TRUE(program->waitForExit(15000, exitCode)) << "the program did not quit";
+        ASSERT_TRUE(
+            program->waitForExit(nerrow::test::scaledMs(nerrow::test::appearTimeoutMs), exitCode))
+            << "the program did not quit";
         EXPECT_EQ(0, exitCode);
     }
 
-    void clickAt(juce::Point<int> at) { DesktopTest::clickAt(window, at); }
+    void clickAt(juce::Point<int> at) { clickWhenReady(window, at); }
 
     int visibleWindows() const { return DesktopTest::visibleWindows(*program); }
 
@@ -66,36 +64,46 @@ protected:
     void chooseInBox(juce::Point<int> box, int steps)
     {
         const int windows = visibleWindows();
-        clickAt(box);
-        ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windows; })) << "no list opened";
-        press(steps > 0 ? "Down" : "Up", std::abs(steps));
-        press("Return");
+        ASSERT_TRUE(openList(*program, window, box)) << "no list opened";
+        // The list takes its keys through the main window.
+        pressWhenFocused(window, steps > 0 ? "Down" : "Up", std::abs(steps));
+        pressWhenFocused(window, "Return");
         ASSERT_TRUE(waitUntil([&] { return visibleWindows() == windows; })) << "the list stayed";
     }
 
-    // Waits for the dialog, then answers it with the keys given.
     juce::String waitForDialog(const juce::String& title) const
     {
-        return desktop->waitForWindow("^" + title + "$", dialogTimeoutMs);
+        return waitForWindow(*program, "^" + title + "$");
     }
 
+    // The chooser is JUCE's own, or the desktop's (zenity) where that is installed, which is a
+    // process of its own and found by its name alone.
     void chooseFile(const juce::String& title, const juce::File& file)
     {
-        const auto dialog = waitForDialog(title);
+        const auto pattern = "^" + title + "$";
+        const auto dialog = desktop->waitForWindow(pattern);
         ASSERT_TRUE(dialog.isNotEmpty()) << "no " << title << " dialog";
-        // The chooser's file box lies 64 pixels above its bottom edge.
-        const auto geometry = desktop->run({"xdotool", "getwindowgeometry", dialog});
-        const int height = geometry.fromFirstOccurrenceOf("Geometry: ", false, false)
-                               .fromFirstOccurrenceOf("x", false, false)
-                               .getIntValue();
-        desktop->run({"xdotool", "mousemove", "--window", dialog, "300", juce::String(height - 64),
-                      "click", "1"});
-        pause();
-        desktop->run({"xdotool", "type", "--delay", "20", file.getFullPathName()});
-        screenshot(title);
-        press("Return");
-        press("Return");
-        pause();
+        if (desktop->findWindows(pattern, program->getPid()).contains(dialog))
+        {
+            // The chooser's file box lies 64 pixels above its bottom edge.
+            const auto height = desktop->viewableArea(dialog).getHeight();
+            clickWhenReady(dialog, {300, height - 64});
+            typeWhenFocused(dialog, file.getFullPathName());
+            screenshot(title);
+            // The first Return takes the typed name, the second the chooser's button.
+            pressWhenFocused(dialog, "Return", 2);
+        }
+        else
+        {
+            // The desktop's chooser takes a typed path in its name box, which has the focus.
+            ASSERT_TRUE(desktop->waitUntilSettled(dialog));
+            typeWhenFocused(dialog, file.getFullPathName());
+            screenshot(title);
+            pressWhenFocused(dialog, "Return");
+        }
+        ASSERT_TRUE(
+            waitUntil([&] { return desktop->findWindows(pattern).isEmpty(); }, appearTimeoutMs))
+            << "the " << title << " dialog stayed";
     }
 
     // Sends, and answers the message box; the keyboard's image as the device log has it.
@@ -105,10 +113,11 @@ protected:
         clickAt(sendAt);
         const auto box = waitForDialog("Send Mapping");
         EXPECT_TRUE(box.isNotEmpty()) << "no Send Mapping box";
+        if (box.isEmpty())
+            return {};
         screenshot("send");
-        press("Return");
-        for (int i = 0; i < 50 && receivedImages().size() == before; ++i)
-            pause(100);
+        pressWhenFocused(box, "Return");
+        waitUntil([&] { return receivedImages().size() > before; });
         const auto images = receivedImages();
         return images.size() > before ? images[images.size() - 1] : juce::String();
     }
@@ -171,7 +180,7 @@ TEST_F(EditorRoad, EditSendSaveLoadAndRestartAgree)
     const auto file = simFolder.getChildFile("road.wrem");
     clickAt(saveAt);
     chooseFile("Save Mapping", file);
-    ASSERT_TRUE(file.existsAsFile()) << "the mapping was not saved";
+    ASSERT_TRUE(waitUntil([&] { return file.existsAsFile(); })) << "the mapping was not saved";
 
     clickAt(control5At);
     chooseInBox(channelBoxAt, -7); // channel 9 to 2
