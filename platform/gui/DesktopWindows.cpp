@@ -37,8 +37,10 @@ private:
 void putOnDesktopCentred(juce::TopLevelWindow& window, juce::Component* centreAround)
 {
     jassert(!window.isOnDesktop());
-    window.addToDesktop();
+    // Centred first, so that the native window's first bounds and size hints are its final
+    // ones: a window manager that places it from an earlier request puts it in the corner.
     window.centreAroundComponent(centreAround, window.getWidth(), window.getHeight());
+    window.addToDesktop();
 }
 
 std::unique_ptr<juce::DialogWindow> makeDialogWindow(juce::DialogWindow::LaunchOptions& options)

@@ -11,8 +11,8 @@ namespace nerrow
 // opacity changes while it is on the desktop; the first one is 128 x 128 in the top-left corner.
 // A window manager still handling an earlier native window can leave the shown one at that size
 // and place. So our windows are made off the desktop, given their content, title bar and
-// resizability, and then put on the desktop here: one native window, made with its final size
-// and flags before it is shown, and centred once it has them.
+// resizability, centred, and then put on the desktop here: one native window, made with its
+// final size, place and flags before it is shown.
 void putOnDesktopCentred(juce::TopLevelWindow& window, juce::Component* centreAround);
 
 // A dialog window for the launch options, as JUCE's own but put on the desktop only once it is

@@ -112,15 +112,17 @@ protected:
         return juce::StringArray::fromLines(ids.trim()).size();
     }
 
-    // Clicks to open a drop-down list until one more window of the program shows: a click that
-    // opened nothing is harmless to repeat. False when no list opened.
+    // Clicks to open a drop-down list until one more window of the program shows. A click that
+    // opened nothing within the bound for a window to appear is harmless to repeat once; a
+    // shorter wait could repeat a click the program has not handled yet, which would close the
+    // list it opens. False when no list opened.
     bool openList(const SpawnedProcess& program, const juce::String& window, juce::Point<int> at)
     {
         const int before = visibleWindows(program);
-        for (int attempt = 0; attempt < 3; ++attempt)
+        for (int attempt = 0; attempt < 2; ++attempt)
         {
             clickWhenReady(window, at);
-            if (waitUntil([&] { return visibleWindows(program) > before; }))
+            if (waitUntil([&] { return visibleWindows(program) > before; }, appearTimeoutMs))
                 return true;
         }
         return false;

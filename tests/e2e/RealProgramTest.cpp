@@ -198,7 +198,10 @@ TEST_F(RealProgram, TwoStartsAtOnceLeaveExactlyOneRunning)
 {
     auto first = start(NERROW_APP_BINARY);
     auto second = start(NERROW_APP_BINARY);
-    ASSERT_TRUE(desktop->waitForWindow(windowPattern).isNotEmpty());
+    const auto window = desktop->waitForWindow(windowPattern);
+    ASSERT_TRUE(window.isNotEmpty());
+    EXPECT_EQ(desktop->viewableArea(window).getWidth(), mainWidth);
+    EXPECT_EQ(desktop->viewableArea(window).getHeight(), mainHeight);
 
     // One of them hands over and ends; the other keeps its window.
     int exitCode = -1;
