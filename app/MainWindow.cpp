@@ -2,18 +2,17 @@
 #include "interp/SharedObjects.h"
 
 #include "app/ContentComponent.h"
+#include "platform/gui/DesktopWindows.h"
 
 MainApp::MainWindow::MainWindow(const juce::String& title)
     : juce::DocumentWindow(title, juce::Colour(0xffeeeeee),
                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton,
-                           true)
+                           false)
 {
     setUsingNativeTitleBar(true);
     setContentOwned(new ContentComponent(), true);
-    centreWithSize(getWidth(), getHeight());
-    // Fixed before it shows: on X11, changing this on a shown window makes JUCE create the
-    // native window again, which a window manager can leave at its first size of 128 x 128.
     setResizable(false, false);
+    nerrow::putOnDesktopCentred(*this, nullptr);
     setVisible(true);
 }
 

@@ -88,3 +88,25 @@ screenshot_window() {
     kill "$app" 2>/dev/null || true
     wait "$app" 2>/dev/null || true
 }
+
+# Keeps every core busy with one shell loop per core, as a loaded machine would be, until
+# stop_busy_loops; callers set a trap on EXIT that calls it, so that no loop outlives them.
+BUSY_PIDS=()
+start_busy_loops() {
+    local core
+    for core in $(seq "$(nproc 2>/dev/null || echo 2)"); do
+        (while :; do :; done) &
+        BUSY_PIDS+=("$!")
+    done
+}
+
+stop_busy_loops() {
+    local pid
+    for pid in "${BUSY_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${BUSY_PIDS[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    BUSY_PIDS=()
+}

@@ -2,6 +2,7 @@
 
 #include "platform/gui/DesktopFileDialog.h"
 #include "platform/gui/PathBox.h"
+#include "platform/gui/DesktopWindows.h"
 
 namespace nerrow
 {
@@ -61,12 +62,15 @@ juce::File JuceDialogs::browseForFileToSave(const juce::String& title, const juc
 
 int JuceDialogs::runModal(juce::DialogWindow::LaunchOptions& options)
 {
-    return options.runModal();
+    // The modal manager deletes the window once its run ends, as JUCE's own runModal does.
+    auto* window = makeDialogWindow(options).release();
+    window->enterModalState(true, nullptr, true);
+    return window->runModalLoop();
 }
 
 void JuceDialogs::launchAsync(juce::DialogWindow::LaunchOptions& options)
 {
-    options.launchAsync();
+    makeDialogWindow(options).release()->enterModalState(true, nullptr, true);
 }
 
 } // namespace nerrow

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/Waiting.h"
 #include "tests/support/desktop/DesktopSession.h"
 #include "tests/support/desktop/PrivateFolders.h"
 
@@ -14,9 +15,18 @@ namespace nerrow::test
 // A test that runs the program on a display of its own with a window manager, its settings
 // and single-instance lock in private folders, and uses it as a person does: the mouse and
 // the keys through xdotool. Skips, saying why, where that cannot be had.
+//
+// It acts only on what the screen shows: a click goes to a window that is up, has painted and
+// has settled; keys go to a window that holds the input focus; windows are found by name and by
+// the program's process id. After an action, the test waits for its effect (waitUntil, or
+// waitForWindow for a new window). Nothing waits a fixed time.
 class DesktopTest : public testing::Test
 {
 protected:
+    // The main window's client area.
+    static constexpr int mainWidth = 979;
+    static constexpr int mainHeight = 473;
+
     // Screenshots, when NERROW_E2E_SCREENSHOTS names a folder, are "<prefix>-<name>.png".
     explicit DesktopTest(const juce::String& screenshotPrefixToUse = "e2e")
         : screenshotPrefix(screenshotPrefixToUse)
@@ -38,52 +48,89 @@ protected:
             screenshot("failure");
     }
 
-    static void pause(int ms = 400) { juce::Thread::sleep(ms); }
-
-    static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+    // A window of the program whose name matches, once it is up and placed; empty when none
+    // came within the scaled bound.
+    juce::String waitForWindow(const SpawnedProcess& program, const juce::String& namePattern,
+                               int timeoutMs = appearTimeoutMs) const
     {
-        for (int waited = 0; waited < timeoutMs && !condition(); waited += 50)
-            pause(50);
-        return condition();
+        return desktop->waitForWindow(namePattern, program.getPid(), timeoutMs);
     }
 
-    // A click with the first button at a point of the window's client area.
-    void clickAt(const juce::String& window, juce::Point<int> at)
+    // The program's main window, once it is up at its full size and has painted; a test starts
+    // with this. Empty, with a failure saying why, when it does not come so.
+    juce::String waitForMainWindow(const SpawnedProcess& program, const juce::String& namePattern)
     {
+        const auto window = waitForWindow(program, namePattern);
+        if (window.isEmpty())
+        {
+            ADD_FAILURE() << "no main window appeared";
+            return {};
+        }
+        const auto area = desktop->viewableArea(window);
+        if (area.getWidth() != mainWidth || area.getHeight() != mainHeight)
+        {
+            ADD_FAILURE() << "the main window came up at " << area.toString();
+            return {};
+        }
+        if (!desktop->waitUntilSettled(window))
+        {
+            ADD_FAILURE() << "the main window never painted";
+            return {};
+        }
+        return window;
+    }
+
+    // A click with the first button at a point of the window's client area, once the window
+    // has settled. The program handles its input in order, so a later click or key on the same
+    // window needs no wait; one on a window this click opens waits for that window.
+    void clickWhenReady(const juce::String& window, juce::Point<int> at)
+    {
+        ASSERT_TRUE(desktop->waitUntilSettled(window)) << "window " << window << " never settled";
         desktop->run({"xdotool", "mousemove", "--window", window, juce::String(at.x),
                       juce::String(at.y), "click", "1"});
-        pause();
     }
 
-    void press(const juce::String& key, int times = 1)
+    // Keys, once the window holds the input focus.
+    void pressWhenFocused(const juce::String& window, const juce::String& key, int times = 1)
     {
+        ASSERT_TRUE(desktop->waitForFocus(window)) << "window " << window << " never had the focus";
         for (int i = 0; i < times; ++i)
             desktop->run({"xdotool", "key", key});
-        pause(200);
     }
 
-    // Answers the desktop's file dialog, a window of another program, as a person does: once it
-    // holds the focus, types the path over whatever it proposes or highlights, then Return; waits
-    // until it is gone. A Return taken by the dialog's completion list is pressed again, as a
-    // person would, while the dialog still holds the focus.
+    void typeWhenFocused(const juce::String& window, const juce::String& text)
+    {
+        ASSERT_TRUE(desktop->waitForFocus(window)) << "window " << window << " never had the focus";
+        desktop->run({"xdotool", "type", "--delay", "20", text});
+    }
+
+    // Answers the desktop's file dialog, a window of another program found by its name alone, as
+    // a person does: once it has settled and holds the focus, types the path over whatever it
+    // proposes or highlights, then Return; waits until it is gone. A Return taken by the dialog's
+    // completion list is pressed again, as a person would, while the dialog still holds the focus.
     void answerFileDialog(const juce::String& title, const juce::File& file)
     {
         const auto pattern = "^" + title + "$";
-        const auto dialog = desktop->waitForWindow(pattern, 20000);
+        const auto dialog = desktop->waitForWindow(pattern);
         ASSERT_TRUE(dialog.isNotEmpty()) << "no " << title << " dialog";
-        const auto focused = [&] {
-            return desktop->run({"xdotool", "getactivewindow"}).trim() == dialog;
-        };
-        ASSERT_TRUE(waitUntil(focused, 15000)) << title << " never had the focus";
+        ASSERT_TRUE(desktop->waitUntilSettled(dialog)) << "the " << title << " dialog never settled";
         screenshot(title);
-        desktop->run({"xdotool", "type", "--delay", "20", file.getFullPathName()});
+        // Ctrl+L opens the dialog's location box (in a save dialog, its name box) with its text
+        // selected. Typed straight into the file list, the first character would open that box
+        // and the next ones could be lost while it appears.
+        pressWhenFocused(dialog, "ctrl+l");
+        ASSERT_TRUE(desktop->waitUntilSettled(dialog)) << "the " << title << " dialog never settled";
+        pressWhenFocused(dialog, "ctrl+a");
+        typeWhenFocused(dialog, file.getFullPathName());
+        ASSERT_TRUE(desktop->waitUntilSettled(dialog)) << "the " << title << " dialog never settled";
         const auto gone = [&] { return desktop->findWindows(pattern).isEmpty(); };
-        for (int attempt = 0; attempt < 3 && !gone() && focused(); ++attempt)
+        for (int attempt = 0; attempt < 3 && !gone() && desktop->hasFocus(dialog); ++attempt)
         {
             desktop->run({"xdotool", "key", "Return"});
-            waitUntil(gone, 4000);
+            if (waitUntil(gone))
+                break;
         }
-        ASSERT_TRUE(waitUntil(gone, 15000)) << "the " << title << " dialog stayed";
+        ASSERT_TRUE(gone()) << "the " << title << " dialog stayed";
     }
 
     // The program's windows on the screen; its menus and message boxes are windows of their own.
@@ -92,6 +139,22 @@ protected:
         const auto ids = desktop->run(
             {"xdotool", "search", "--onlyvisible", "--pid", juce::String(program.getPid())});
         return juce::StringArray::fromLines(ids.trim()).size();
+    }
+
+    // Clicks to open a drop-down list until one more window of the program shows. A click that
+    // opened nothing within the bound for a window to appear is harmless to repeat once; a
+    // shorter wait could repeat a click the program has not handled yet, which would close the
+    // list it opens. False when no list opened.
+    bool openList(const SpawnedProcess& program, const juce::String& window, juce::Point<int> at)
+    {
+        const int before = visibleWindows(program);
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            clickWhenReady(window, at);
+            if (waitUntil([&] { return visibleWindows(program) > before; }, appearTimeoutMs))
+                return true;
+        }
+        return false;
     }
 
     void screenshot(const juce::String& name) const

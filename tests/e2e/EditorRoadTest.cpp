@@ -8,14 +8,14 @@
 #include <functional>
 #include <memory>
 
+using nerrow::test::appearTimeoutMs;
 using nerrow::test::SpawnedProcess;
+using nerrow::test::waitUntil;
 
 namespace
 {
 
 const juce::String windowPattern = "^Tessark S \\(Ambrel III\\) Wrem";
-constexpr int startTimeoutMs = 20000;
-constexpr int dialogTimeoutMs = 10000;
 
 // Where a person clicks in the editor's window: the middle of each widget.
 const juce::Point<int> modeBoxAt{145, 419};
@@ -42,23 +42,21 @@ protected:
         environment.set("NERROW_SIM_LOG", log.getFullPathName());
         environment.set("NERROW_SIM_SETTINGS", settingsFolder().getFullPathName());
         program = std::make_unique<SpawnedProcess>(folders.wrap({NERROW_SIM_BINARY}), environment);
-        window = desktop->waitForWindow(windowPattern, startTimeoutMs);
-        ASSERT_TRUE(window.isNotEmpty()) << "no window appeared";
-        desktop->run({"xdotool", "windowactivate", "--sync", window});
-        pause();
+        window = waitForMainWindow(*program, windowPattern);
+        ASSERT_TRUE(window.isNotEmpty());
     }
 
     void quitWithEscape()
     {
-        desktop->run({"xdotool", "windowactivate", "--sync", window});
-        pause();
-        desktop->run({"xdotool", "key", "Escape"});
+        pressWhenFocused(window, "Escape");
         int exitCode = -1;
-        ASSERT_TRUE(program->waitForExit(15000, exitCode)) << "the program did not quit";
+        ASSERT_TRUE(
+            program->waitForExit(nerrow::test::scaledMs(nerrow::test::appearTimeoutMs), exitCode))
+            << "the program did not quit";
         EXPECT_EQ(0, exitCode);
     }
 
-    void clickAt(juce::Point<int> at) { DesktopTest::clickAt(window, at); }
+    void clickAt(juce::Point<int> at) { clickWhenReady(window, at); }
 
     int visibleWindows() const { return DesktopTest::visibleWindows(*program); }
 
@@ -66,17 +64,16 @@ protected:
     void chooseInBox(juce::Point<int> box, int steps)
     {
         const int windows = visibleWindows();
-        clickAt(box);
-        ASSERT_TRUE(waitUntil([&] { return visibleWindows() > windows; })) << "no list opened";
-        press(steps > 0 ? "Down" : "Up", std::abs(steps));
-        press("Return");
+        ASSERT_TRUE(openList(*program, window, box)) << "no list opened";
+        // The list takes its keys through the main window.
+        pressWhenFocused(window, steps > 0 ? "Down" : "Up", std::abs(steps));
+        pressWhenFocused(window, "Return");
         ASSERT_TRUE(waitUntil([&] { return visibleWindows() == windows; })) << "the list stayed";
     }
 
-    // Waits for the dialog, then answers it with the keys given.
     juce::String waitForDialog(const juce::String& title) const
     {
-        return desktop->waitForWindow("^" + title + "$", dialogTimeoutMs);
+        return waitForWindow(*program, "^" + title + "$");
     }
 
     // Sends, and answers the message box; the keyboard's image as the device log has it.
@@ -86,10 +83,11 @@ protected:
         clickAt(sendAt);
         const auto box = waitForDialog("Send Mapping");
         EXPECT_TRUE(box.isNotEmpty()) << "no Send Mapping box";
+        if (box.isEmpty())
+            return {};
         screenshot("send");
-        press("Return");
-        for (int i = 0; i < 50 && receivedImages().size() == before; ++i)
-            pause(100);
+        pressWhenFocused(box, "Return");
+        waitUntil([&] { return receivedImages().size() > before; });
         const auto images = receivedImages();
         return images.size() > before ? images[images.size() - 1] : juce::String();
     }
@@ -152,7 +150,7 @@ TEST_F(EditorRoad, EditSendSaveLoadAndRestartAgree)
     const auto file = simFolder.getChildFile("road.wrem");
     clickAt(saveAt);
     answerFileDialog("Save Mapping", file);
-    ASSERT_TRUE(file.existsAsFile()) << "the mapping was not saved";
+    ASSERT_TRUE(waitUntil([&] { return file.existsAsFile(); })) << "the mapping was not saved";
 
     clickAt(control5At);
     chooseInBox(channelBoxAt, -7); // channel 9 to 2

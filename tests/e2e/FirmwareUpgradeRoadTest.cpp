@@ -12,8 +12,6 @@ namespace
 {
 
 const juce::String editorPattern = "^Tessark S \\(Ambrel III\\) Wrem";
-constexpr int startTimeoutMs = 20000;
-constexpr int dialogTimeoutMs = 15000;
 
 // Where a person clicks: the editor's "Firmware Upgrade" button, the wizard's step buttons, and
 // the list and OK of the wizard's small dialogs (300 x 200, centred in their windows).
@@ -75,81 +73,112 @@ protected:
                         simFolder.getChildFile("settings").getFullPathName());
         environment.set("NERROW_SIM_FIRMWARE_SERVER", server.getBaseUrl());
         program = std::make_unique<SpawnedProcess>(folders.wrap({NERROW_SIM_BINARY}), environment);
-        editor = desktop->waitForWindow(editorPattern, startTimeoutMs);
-        ASSERT_TRUE(editor.isNotEmpty()) << "no window appeared";
-        desktop->run({"xdotool", "windowactivate", "--sync", editor});
-        pause();
+        editor = waitForMainWindow(*program, editorPattern);
+        ASSERT_TRUE(editor.isNotEmpty());
     }
 
-    // A click on a point of a small dialog's panel.
-    void clickInDialog(const juce::String& dialog, juce::Point<int> at)
+    // A point of a small dialog's panel, in the dialog's window.
+    juce::Point<int> inDialog(const juce::String& dialog, juce::Point<int> at) const
     {
-        const auto size = desktop->run({"xdotool", "getwindowgeometry", dialog})
-                              .fromFirstOccurrenceOf("Geometry: ", false, false)
-                              .trim();
-        const int width = size.upToFirstOccurrenceOf("x", false, false).getIntValue();
-        const int height = size.fromFirstOccurrenceOf("x", false, false).getIntValue();
-        clickAt(dialog, at + juce::Point<int>((width - 300) / 2, (height - 200) / 2));
+        const auto area = desktop->viewableArea(dialog);
+        return at + juce::Point<int>((area.getWidth() - 300) / 2, (area.getHeight() - 200) / 2);
     }
 
     // From the editor's button to the wizard with the unit in upgrade mode, its upgrade port
-    // taken: the Connect, Enter and Activate steps as a person does them.
+    // taken: the Connect, Enter and Activate steps as a person does them. Each step's button is
+    // clicked once the step before has enabled it.
     void openWizardAndActivate()
     {
-        clickAt(editor, firmwareUpgradeAt);
-        ASSERT_TRUE(waitForWindow("^Firmware Upgrader about to start$").isNotEmpty())
-            << "no start warning";
+        clickWhenReady(editor, firmwareUpgradeAt);
+        const auto warning = waitForWindow("^Firmware Upgrader about to start$");
+        ASSERT_TRUE(warning.isNotEmpty()) << "no start warning";
         screenshot("warning");
-        press("Return");
+        pressWhenFocused(warning, "Return");
 
         wizard = waitForWindow("^FIRMWARE UPGRADE$");
         ASSERT_TRUE(wizard.isNotEmpty()) << "no wizard";
         screenshot("wizard");
 
         // Connect: the keyboard is preselected; the person takes the unit below it in the list.
-        clickAt(wizard, stepButtonAt(0));
+        clickWhenReady(wizard, stepButtonAt(0));
         auto dialog = waitForWindow("^Choose Your Quorvale Device$");
         ASSERT_TRUE(dialog.isNotEmpty()) << "no device dialog";
         const int windows = visibleWindows(*program);
-        clickInDialog(dialog, dialogListAt);
-        ASSERT_TRUE(waitUntil([&] { return visibleWindows(*program) > windows; }))
-            << "no list opened";
-        press("Down");
+        ASSERT_TRUE(openList(*program, dialog, inDialog(dialog, dialogListAt))) << "no list opened";
+        pressWhenFocused(dialog, "Down");
         screenshot("device-list");
-        press("Return");
-        ASSERT_TRUE(waitUntil([&] { return visibleWindows(*program) == windows; }))
+        pressWhenFocused(dialog, "Return");
+        ASSERT_TRUE(nerrow::test::waitUntil([&] { return visibleWindows(*program) == windows; }))
             << "the list stayed";
-        clickInDialog(dialog, dialogOkAt);
+        clickWhenReady(dialog, inDialog(dialog, dialogOkAt));
         ASSERT_TRUE(waitForWindow("^Firmware Upgrade: HalvetPro$").isNotEmpty())
             << "the unit was not taken";
 
         // Enter, then Activate with the upgrade-mode port preselected.
-        clickAt(wizard, stepButtonAt(1));
-        ASSERT_TRUE(waitUntil([&] { return logLine("upgradeable received f0").isNotEmpty(); }))
+        ASSERT_TRUE(desktop->waitUntilSettled(wizard));
+        auto nextButton = stepButton(wizard, 2);
+        clickWhenReady(wizard, stepButtonAt(1));
+        ASSERT_TRUE(nerrow::test::waitUntil(
+            [&] { return logLine("upgradeable received f0").isNotEmpty(); }))
             << "no enter message reached the unit";
-        pause(2500);
-        clickAt(wizard, stepButtonAt(2));
+        ASSERT_TRUE(waitUntilStepButtonChanges(wizard, 2, nextButton))
+            << "the enter step never ended";
+        nextButton = stepButton(wizard, 3);
+        clickWhenReady(wizard, stepButtonAt(2));
         dialog = waitForWindow("^Choose Your Quorvale Device$");
         ASSERT_TRUE(dialog.isNotEmpty()) << "no upgrade-port dialog";
         screenshot("upgrade-port");
-        clickInDialog(dialog, dialogOkAt);
-        pause(800);
+        clickWhenReady(dialog, inDialog(dialog, dialogOkAt));
+        ASSERT_TRUE(waitUntilStepButtonChanges(wizard, 3, nextButton))
+            << "the activate step never ended";
     }
 
     // Upgrade, and the image as the unit reports it; empty when it reported none.
     juce::String upgrade()
     {
-        clickAt(wizard, stepButtonAt(4));
-        EXPECT_TRUE(waitForWindow("^Firmware Upgrade Success$").isNotEmpty()) << "no success box";
+        clickWhenReady(wizard, stepButtonAt(4));
+        const auto success = waitForWindow("^Firmware Upgrade Success$");
+        EXPECT_TRUE(success.isNotEmpty()) << "no success box";
+        if (success.isEmpty())
+            return {};
         screenshot("success");
-        press("Return");
-        waitUntil([&] { return logLine(" upgradeable image ").isNotEmpty(); }, 10000);
+        pressWhenFocused(success, "Return");
+        nerrow::test::waitUntil([&] { return logLine(" upgradeable image ").isNotEmpty(); });
         return logLine(" upgradeable image ");
     }
 
     juce::String waitForWindow(const juce::String& pattern) const
     {
-        return desktop->waitForWindow(pattern, dialogTimeoutMs);
+        return DesktopTest::waitForWindow(*program, pattern);
+    }
+
+    // What the wizard's button for the step shows.
+    juce::Image stepButton(const juce::String& wizard, int step) const
+    {
+        const auto shot = desktop->capture(wizard);
+        return shot.isValid() ? shot.getClippedImage(
+                                        juce::Rectangle<int>(60, 16).withCentre(stepButtonAt(step)))
+                                    .createCopy()
+                              : juce::Image();
+    }
+
+    // Waits until the step's button shows otherwise than it did: the wizard enables the next
+    // step's button once a step is done, and clicks on a disabled one are lost.
+    bool waitUntilStepButtonChanges(const juce::String& wizard, int step,
+                                    const juce::Image& before) const
+    {
+        return nerrow::test::waitUntil(
+            [&]
+            {
+                const auto now = stepButton(wizard, step);
+                if (!now.isValid() || !before.isValid())
+                    return false;
+                for (int y = 0; y < now.getHeight(); ++y)
+                    for (int x = 0; x < now.getWidth(); ++x)
+                        if (now.getPixelAt(x, y) != before.getPixelAt(x, y))
+                            return true;
+                return false;
+            });
     }
 
     juce::String logLine(const juce::String& marker) const
@@ -173,20 +202,22 @@ protected:
 TEST_F(FirmwareUpgradeRoad, FromTheEditorsButtonToTheDeviceReportingItsNewImage)
 {
     start();
+    ASSERT_FALSE(HasFailure());
 
     openWizardAndActivate();
     ASSERT_FALSE(HasFatalFailure());
 
     // Select Version: the catalogue's one entry, downloaded.
-    clickAt(wizard, stepButtonAt(3));
+    const auto nextButton = stepButton(wizard, 4);
+    clickWhenReady(wizard, stepButtonAt(3));
     const auto dialog = waitForWindow("^Firmware Version$");
     ASSERT_TRUE(dialog.isNotEmpty()) << "no version dialog";
     screenshot("version");
-    clickInDialog(dialog, dialogOkAt);
-    ASSERT_TRUE(
-        waitUntil([&] { return server.countRequests("/halvet/halvet_pro_ex_2.03.bin") == 1; }))
+    clickWhenReady(dialog, inDialog(dialog, dialogOkAt));
+    ASSERT_TRUE(nerrow::test::waitUntil(
+        [&] { return server.countRequests("/halvet/halvet_pro_ex_2.03.bin") == 1; }))
         << server.getRequests().joinIntoString(", ");
-    pause(800);
+    ASSERT_TRUE(waitUntilStepButtonChanges(wizard, 4, nextButton)) << "the download never ended";
     screenshot("downloaded");
 
     const auto image = firmwareImage();
@@ -215,26 +246,25 @@ TEST_F(FirmwareUpgradeRoad, TheTypedFirmwarePathIsTheFileCheckedAndWritten)
     openWizardAndActivate();
     ASSERT_FALSE(HasFatalFailure());
 
-    clickAt(wizard, stepButtonAt(3));
+    clickWhenReady(wizard, stepButtonAt(3));
     answerFileDialog("Choose The Firmware File", first);
     ASSERT_FALSE(HasFatalFailure());
 
     // The chooser now starts at the accepted file; another device's file typed over it is
     // the one refused.
-    clickAt(wizard, stepButtonAt(3));
+    clickWhenReady(wizard, stepButtonAt(3));
     answerFileDialog("Choose The Firmware File", otherDevice);
     ASSERT_FALSE(HasFatalFailure());
     const auto refusal = waitForWindow("^Load File$");
     ASSERT_TRUE(refusal.isNotEmpty()) << "no \"Not the matching firmware!\" box";
     screenshot("refused");
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            return desktop->run({"xdotool", "getactivewindow"}).trim() == refusal;
-        }));
-    press("Return");
+    pressWhenFocused(refusal, "Return");
+    ASSERT_TRUE(nerrow::test::waitUntil(
+        [&] { return desktop->findWindows("^Load File$", program->getPid()).isEmpty(); }))
+        << "the refusal stayed";
 
     // And a matching file typed over the refused one is the one written.
-    clickAt(wizard, stepButtonAt(3));
+    clickWhenReady(wizard, stepButtonAt(3));
     answerFileDialog("Choose The Firmware File", second);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(upgrade(), expectedLogImage(secondImage));

@@ -14,8 +14,7 @@ namespace
 
 const juce::String windowTitle = "Tessark S (Ambrel III) Wrem V1.19";
 const juce::String windowPattern = "^Tessark S \\(Ambrel III\\) Wrem";
-constexpr int startTimeoutMs = 20000;
-constexpr int quitTimeoutMs = 15000;
+const int quitTimeoutMs = nerrow::test::scaledMs(nerrow::test::appearTimeoutMs);
 
 // The real program on a display of its own with a window manager, its settings and
 // single-instance lock in private folders.
@@ -34,7 +33,7 @@ protected:
     {
         program = start(binary);
         EXPECT_TRUE(program->started());
-        return desktop->waitForWindow(windowPattern, startTimeoutMs);
+        return waitForMainWindow(*program, windowPattern);
     }
 
     // The modes tree the settings file holds; invalid when there is none.
@@ -94,9 +93,7 @@ TEST_F(RealProgram, EscapeQuitsAndSavesTheModeMappings)
     // Only quitting saves the modes.
     EXPECT_FALSE(savedModes().isValid());
 
-    desktop->run({"xdotool", "windowactivate", "--sync", window});
-    juce::Thread::sleep(200);
-    desktop->run({"xdotool", "key", "Escape"});
+    pressWhenFocused(window, "Escape");
     expectQuitsAndSaves(*program);
 }
 
@@ -153,7 +150,7 @@ TEST_F(RealProgram, SecondStartBringsTheFirstWindowForwardAndLeavesTheSettingsAl
 
     auto second = start(NERROW_APP_BINARY);
     int exitCode = -1;
-    ASSERT_TRUE(second->waitForExit(5000, exitCode)) << "the second start did not end";
+    ASSERT_TRUE(second->waitForExit(quitTimeoutMs, exitCode)) << "the second start did not end";
     EXPECT_EQ(0, exitCode);
 
     EXPECT_EQ(1, desktop->findWindows(windowPattern).size());
@@ -163,15 +160,13 @@ TEST_F(RealProgram, SecondStartBringsTheFirstWindowForwardAndLeavesTheSettingsAl
     EXPECT_EQ(modifiedBefore, folders.getSettingsFile().getLastModificationTime());
 
     // The first window is shown again and active.
-    bool forward = false;
-    for (int i = 0; i < 100 && !forward; ++i)
-    {
-        forward = !property(window, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN") &&
-                  desktop->run({"xdotool", "getactivewindow"}).trim() == window;
-        if (!forward)
-            juce::Thread::sleep(50);
-    }
-    EXPECT_TRUE(forward) << property(window, "_NET_WM_STATE");
+    EXPECT_TRUE(nerrow::test::waitUntil(
+        [&]
+        {
+            return !property(window, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN") &&
+                   desktop->run({"xdotool", "getactivewindow"}).trim() == window;
+        }))
+        << property(window, "_NET_WM_STATE");
     EXPECT_TRUE(first->isRunning());
 }
 
@@ -203,18 +198,20 @@ TEST_F(RealProgram, TwoStartsAtOnceLeaveExactlyOneRunning)
 {
     auto first = start(NERROW_APP_BINARY);
     auto second = start(NERROW_APP_BINARY);
-    ASSERT_TRUE(desktop->waitForWindow(windowPattern, startTimeoutMs).isNotEmpty());
+    const auto window = desktop->waitForWindow(windowPattern);
+    ASSERT_TRUE(window.isNotEmpty());
+    EXPECT_EQ(desktop->viewableArea(window).getWidth(), mainWidth);
+    EXPECT_EQ(desktop->viewableArea(window).getHeight(), mainHeight);
 
     // One of them hands over and ends; the other keeps its window.
     int exitCode = -1;
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 10000;
-    while (first->isRunning() && second->isRunning() &&
-           juce::Time::getMillisecondCounterHiRes() < deadline)
-        juce::Thread::sleep(20);
+    nerrow::test::waitUntil([&] { return !first->isRunning() || !second->isRunning(); },
+                            nerrow::test::appearTimeoutMs, 20);
     auto& ended = first->isRunning() ? *second : *first;
     auto& running = first->isRunning() ? *first : *second;
     ASSERT_TRUE(ended.waitForExit(0, exitCode)) << "neither start ended";
     EXPECT_EQ(0, exitCode);
+    // Not a wait for an event: the time in which a wrongly ending second one would be seen.
     juce::Thread::sleep(500);
     EXPECT_TRUE(running.isRunning());
     EXPECT_EQ(1, desktop->findWindows(windowPattern).size());

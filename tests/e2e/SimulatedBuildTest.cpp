@@ -60,11 +60,11 @@ TEST(SimulatedBuild, FindsItsKeyboardAtStartAndShowsThe8SPicture)
     environment.set("NERROW_SIM_SETTINGS", simFolder.getChildFile("settings").getFullPathName());
     SpawnedProcess program(folders.wrap({NERROW_SIM_BINARY}), environment);
 
-    const auto window = desktop.waitForWindow("^Tessark S \\(Ambrel III\\) Wrem", 20000);
+    const auto window = desktop.waitForWindow("^Tessark S \\(Ambrel III\\) Wrem", program.getPid());
     ASSERT_TRUE(window.isNotEmpty()) << "no window appeared";
     // The pointer away from the window: buttons under it are drawn highlighted.
     desktop.run({"xdotool", "mousemove", "--sync", "0", "0"});
-    juce::Thread::sleep(500);
+    ASSERT_TRUE(desktop.waitUntilSettled(window)) << "the window never painted";
     const auto shown = desktop.capture(window);
     ASSERT_EQ(979, shown.getWidth());
     ASSERT_EQ(473, shown.getHeight());
@@ -76,7 +76,8 @@ TEST(SimulatedBuild, FindsItsKeyboardAtStartAndShowsThe8SPicture)
 
     program.sendSignal(SIGTERM);
     int exitCode = -1;
-    ASSERT_TRUE(program.waitForExit(15000, exitCode));
+    ASSERT_TRUE(
+        program.waitForExit(nerrow::test::scaledMs(nerrow::test::appearTimeoutMs), exitCode));
     EXPECT_EQ(0, exitCode);
     // The simulated build keeps its settings in its own folder, with the keyboard's product id.
     EXPECT_TRUE(simFolder.getChildFile("settings/Quorvale/Nerrow/Nerrow.conf").existsAsFile());

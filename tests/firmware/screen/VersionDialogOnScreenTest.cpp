@@ -78,7 +78,13 @@ TEST_F(VersionDialogOnScreen, AutomaticModeConfirmsTheFirstVersionByItself)
 {
     quorvale::automaticMode = true;
     quorvale::FirmwareSelectComponent panel(catalogue({"Tessark 4S", "Tessark 6S"}));
-    juce::Timer::callAfterDelay(3000, [&] { clickOn(childControl(panel, "Cancel")); });
+    // Bounds a failure only: a dialog that does not confirm itself is cancelled, and ends with 0.
+    juce::Timer::callAfterDelay(scaledMs(effectTimeoutMs),
+                                [shown = juce::Component::SafePointer<juce::Component>(&panel)]
+                                {
+                                    if (shown != nullptr && shown->isShowing())
+                                        clickOn(childControl(*shown, "Cancel"));
+                                });
 
     EXPECT_EQ(run(panel, {}), 1);
     EXPECT_EQ(panel.getSelectedFirmwareUrl().toString(true), "https://fw.test/Tessark%204S.bin");

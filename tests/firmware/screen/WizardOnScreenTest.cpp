@@ -34,8 +34,8 @@ juce::Button* buttonIn(juce::Component& parent, const juce::String& text)
 }
 
 // Runs the steps in turn on the message thread while the modal loops run, each once its
-// condition holds (waiting up to 10 s for it). A condition that never comes ends every modal
-// loop, so that a failing test does not hang.
+// condition holds (polling for it within the scaled bound for a window to appear). A condition
+// that never comes ends every modal loop, so that a failing test does not hang.
 class Script
 {
 public:
@@ -60,7 +60,7 @@ private:
         if (index >= steps.size())
             return;
         juce::Timer::callAfterDelay(
-            50,
+            pollMs,
             [this, index, attempts]
             {
                 if (steps[index].condition())
@@ -70,7 +70,7 @@ private:
                     done = index + 1;
                     steps[index].action();
                 }
-                else if (attempts < 200)
+                else if (attempts * pollMs < nerrow::test::scaledMs(nerrow::test::appearTimeoutMs))
                 {
                     poll(index, attempts + 1);
                 }
@@ -82,6 +82,7 @@ private:
             });
     }
 
+    static constexpr int pollMs = 50;
     std::vector<Step> steps;
 };
 
@@ -109,20 +110,25 @@ TEST_F(WizardOnScreen, OpensAfterItsWarningTakesItsKeysAndClosesByItsWindow)
     juce::String aboutTitle;
 
     Script script;
-    script.then([] { return frontModalOf<juce::AlertWindow>() != nullptr; },
-                [&]
-                {
-                    auto* warning = frontModalOf<juce::AlertWindow>();
-                    EXPECT_EQ(warning->getName(), "Firmware Upgrader about to start");
-                    nerrow::test::clickOn(*buttonIn(*warning, "OK"));
-                });
+    script.then(
+        []
+        {
+            auto* warning = frontModalOf<juce::AlertWindow>();
+            return warning != nullptr && nerrow::test::readyForInput(*warning);
+        },
+        [&]
+        {
+            auto* warning = frontModalOf<juce::AlertWindow>();
+            EXPECT_EQ(warning->getName(), "Firmware Upgrader about to start");
+            nerrow::test::clickOn(*buttonIn(*warning, "OK"));
+        });
     // A person presses F1 once the wizard is up and has the keyboard.
     script.then(
         []
         {
             auto* window = frontModalOf<juce::DialogWindow>();
             auto* focused = juce::Component::getCurrentlyFocusedComponent();
-            return window != nullptr && window->isShowing() && window->getPeer()->isFocused() &&
+            return window != nullptr && nerrow::test::readyForInput(*window) &&
                    focused != nullptr && window->isParentOf(focused);
         },
         [&]
@@ -135,18 +141,24 @@ TEST_F(WizardOnScreen, OpensAfterItsWarningTakesItsKeysAndClosesByItsWindow)
             EXPECT_EQ(wizardWindow->getName(), "FIRMWARE UPGRADE");
             nerrow::test::xdotool({"key", "F1"});
         });
-    script.then([] { return frontModalOf<juce::AlertWindow>() != nullptr; },
-                [&]
-                {
-                    auto* about = frontModalOf<juce::AlertWindow>();
-                    aboutTitle = about->getName();
-                    nerrow::test::clickOn(*buttonIn(*about, "OK"));
-                });
+    script.then(
+        []
+        {
+            auto* about = frontModalOf<juce::AlertWindow>();
+            return about != nullptr && nerrow::test::readyForInput(*about);
+        },
+        [&]
+        {
+            auto* about = frontModalOf<juce::AlertWindow>();
+            aboutTitle = about->getName();
+            nerrow::test::clickOn(*buttonIn(*about, "OK"));
+        });
     // A service key, as the keyboard gives it: a plain letter.
-    script.then([&] { return frontModal() == wizardWindow; },
-                [] {
-                    nerrow::test::xdotool({"key", "m"});
-                });
+    script.then(
+        [&] { return frontModal() == wizardWindow && nerrow::test::readyForInput(*wizardWindow); },
+        [] {
+            nerrow::test::xdotool({"key", "m"});
+        });
     script.then([&] { return wizardWindow->getName() == "Firmware Upgrade [M]"; },
                 [&]
                 {

@@ -10,8 +10,6 @@ namespace nerrow::test
 namespace
 {
 
-constexpr int serverStartMs = 10000;
-
 bool isOnPath(const juce::String& program)
 {
     juce::StringArray folders;
@@ -26,7 +24,7 @@ bool isOnPath(const juce::String& program)
 juce::String readDisplayNumber(int fd)
 {
     juce::String text;
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + serverStartMs;
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + scaledMs(appearTimeoutMs);
     while (!text.containsChar('\n'))
     {
         const auto left = (int) (deadline - juce::Time::getMillisecondCounterHiRes());
@@ -40,6 +38,32 @@ juce::String readDisplayNumber(int fd)
         text += juce::String(buffer, (size_t) count);
     }
     return text.trim();
+}
+
+bool isOneColour(const juce::Image& image)
+{
+    const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readOnly);
+    const auto first = pixels.getPixelColour(0, 0);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (pixels.getPixelColour(x, y) != first)
+                return false;
+    return true;
+}
+
+// The same picture but for a text caret, which blinks on its own.
+bool samePictures(const juce::Image& a, const juce::Image& b)
+{
+    constexpr int caretPixels = 64;
+    const juce::Image::BitmapData first(a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData second(b, juce::Image::BitmapData::readOnly);
+    int differing = 0;
+    for (int y = 0; y < first.height; ++y)
+        for (int x = 0; x < first.width; ++x)
+            if (first.getPixelColour(x, y) != second.getPixelColour(x, y) &&
+                ++differing > caretPixels)
+                return false;
+    return true;
 }
 
 } // namespace
@@ -91,12 +115,13 @@ DesktopSession::DesktopSession(bool withWindowManager)
         environment.set("DISPLAY", display);
         windowManager = std::make_unique<SpawnedProcess>(juce::StringArray{"openbox"}, environment);
         // The manager owns the screen once it has set its check window on the root.
-        for (int i = 0; i < 200; ++i)
-        {
-            if (run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"))
-                return;
-            juce::Thread::sleep(25);
-        }
+        if (waitUntil(
+                [this] {
+                    return run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"})
+                        .contains("window id");
+                },
+                appearTimeoutMs))
+            return;
         problem = "openbox did not start";
     }
 }
@@ -124,38 +149,93 @@ juce::String DesktopSession::run(const juce::StringArray& command, int* exitCode
     return output;
 }
 
-juce::StringArray DesktopSession::findWindows(const juce::String& namePattern) const
+juce::StringArray DesktopSession::findWindows(const juce::String& namePattern, pid_t pid) const
 {
-    return juce::StringArray::fromLines(
-        run({"xdotool", "search", "--onlyvisible", "--name", namePattern}).trim());
+    juce::StringArray command{"xdotool", "search", "--all", "--onlyvisible"};
+    if (pid > 0)
+        command.addArray({"--pid", juce::String(pid)});
+    command.addArray({"--name", namePattern});
+    return juce::StringArray::fromLines(run(command).trim());
 }
 
-juce::String DesktopSession::waitForWindow(const juce::String& namePattern, int timeoutMs) const
+juce::String DesktopSession::waitForWindow(const juce::String& namePattern, pid_t pid,
+                                           int timeoutMs) const
 {
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
     juce::String window;
-    juce::String lastGeometry;
+    juce::Rectangle<int> lastArea;
     int sameCount = 0;
-    do
-    {
-        if (window.isEmpty())
+    waitUntil(
+        [&]
         {
-            const auto windows = findWindows(namePattern);
-            window = windows.isEmpty() ? juce::String() : windows[0];
-        }
-        if (window.isNotEmpty())
+            if (window.isEmpty() || viewableArea(window).isEmpty())
+            {
+                const auto windows = findWindows(namePattern, pid);
+                window = windows.isEmpty() ? juce::String() : windows[0];
+                sameCount = 0;
+                lastArea = {};
+                return false;
+            }
+            // The window manager has framed and placed it once its area stops changing.
+            const auto area = viewableArea(window);
+            sameCount = area == lastArea ? sameCount + 1 : 0;
+            lastArea = area;
+            return sameCount >= 3;
+        },
+        timeoutMs);
+    return sameCount >= 3 ? window : juce::String();
+}
+
+juce::Rectangle<int> DesktopSession::viewableArea(const juce::String& windowId) const
+{
+    const auto lines = juce::StringArray::fromLines(run({"xwininfo", "-id", windowId}));
+    juce::StringPairArray fields;
+    for (const auto& line : lines)
+        fields.set(line.upToFirstOccurrenceOf(":", false, false).trim(),
+                   line.fromFirstOccurrenceOf(":", false, false).trim());
+    if (fields["Map State"] != "IsViewable")
+        return {};
+    return {fields["Absolute upper-left X"].getIntValue(),
+            fields["Absolute upper-left Y"].getIntValue(), fields["Width"].getIntValue(),
+            fields["Height"].getIntValue()};
+}
+
+bool DesktopSession::hasFocus(const juce::String& windowId) const
+{
+    // Some toolkits (GTK) put the focus on a window of their own inside the top-level one; the
+    // window manager then names the top-level one the active window.
+    return run({"xdotool", "getwindowfocus", "-f"}).trim() == windowId ||
+           run({"xdotool", "getactivewindow"}).trim() == windowId;
+}
+
+bool DesktopSession::waitForFocus(const juce::String& windowId, int timeoutMs) const
+{
+    return waitUntil(
+        [&]
         {
-            // The window manager has framed and placed it once its geometry stops changing.
-            const auto geometry = run({"xwininfo", "-id", window});
-            sameCount =
-                geometry == lastGeometry && geometry.contains("IsViewable") ? sameCount + 1 : 0;
-            lastGeometry = geometry;
-            if (sameCount >= 3)
-                return window;
-        }
-        juce::Thread::sleep(50);
-    } while (juce::Time::getMillisecondCounterHiRes() < deadline);
-    return {};
+            if (hasFocus(windowId))
+                return true;
+            run({"xdotool", "windowactivate", windowId});
+            return false;
+        },
+        timeoutMs, 100);
+}
+
+bool DesktopSession::waitUntilSettled(const juce::String& windowId, int timeoutMs) const
+{
+    juce::Image last;
+    return waitUntil(
+        [&]
+        {
+            if (viewableArea(windowId).isEmpty())
+                return false;
+            const auto shown = capture(windowId);
+            const bool settled = shown.isValid() && last.isValid() &&
+                                 shown.getBounds() == last.getBounds() && !isOneColour(shown) &&
+                                 samePictures(shown, last);
+            last = shown;
+            return settled;
+        },
+        timeoutMs);
 }
 
 juce::Image DesktopSession::capture(const juce::String& windowId) const

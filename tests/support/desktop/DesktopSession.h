@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/Waiting.h"
 #include "tests/support/desktop/SpawnedProcess.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -24,12 +25,31 @@ public:
     // Runs an X client (xdotool, xprop, xwininfo, import) on this display; its standard output.
     juce::String run(const juce::StringArray& command, int* exitCode = nullptr) const;
 
-    // Ids of the visible windows whose name matches the regular expression.
-    juce::StringArray findWindows(const juce::String& namePattern) const;
+    // Ids of the visible windows whose name matches the regular expression; with a process id,
+    // only that process's windows.
+    juce::StringArray findWindows(const juce::String& namePattern, pid_t pid = 0) const;
 
-    // Waits for a visible window whose name matches and whose place and size have settled, as
-    // a person would before using it; empty when none shows in time.
-    juce::String waitForWindow(const juce::String& namePattern, int timeoutMs) const;
+    // Waits for a visible window whose name matches (of the process, when one is given) and
+    // whose place and size have settled, as a person would before using it; empty when none
+    // shows within the scaled bound.
+    juce::String waitForWindow(const juce::String& namePattern, pid_t pid = 0,
+                               int timeoutMs = appearTimeoutMs) const;
+
+    // Where the window's client area lies on the screen; empty when the window is not viewable
+    // (unmapped, gone, or its parent unmapped).
+    juce::Rectangle<int> viewableArea(const juce::String& windowId) const;
+
+    // True when the window holds the input focus, or the window manager names it the active one.
+    bool hasFocus(const juce::String& windowId) const;
+
+    // Asks the window manager to activate the window until it holds the input focus; asking
+    // again is harmless. False when it never got the focus within the scaled bound.
+    bool waitForFocus(const juce::String& windowId, int timeoutMs = effectTimeoutMs) const;
+
+    // Waits until the window is viewable, has painted (its picture is not of one colour) and
+    // shows the same picture twice in a row, so that it has handled what was pending; false
+    // when that does not come within the scaled bound.
+    bool waitUntilSettled(const juce::String& windowId, int timeoutMs = effectTimeoutMs) const;
 
     // What the window shows, as a picture of its client area.
     juce::Image capture(const juce::String& windowId) const;

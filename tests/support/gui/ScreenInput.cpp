@@ -38,7 +38,7 @@ void xdotool(const juce::StringArray& arguments)
 
 bool waitFor(const std::function<bool()>& condition, int timeoutMs)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) scaledMs(timeoutMs);
     while (!condition() && juce::Time::getMillisecondCounter() < end)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     return condition();
@@ -62,24 +62,54 @@ void clickOn(juce::Component& target)
     xdotool({"mousemove", juce::String(centre.x), juce::String(centre.y), "click", "1"});
 }
 
-bool isOnScreen(juce::Component& component)
+namespace
+{
+
+// A connection of our own: JUCE keeps its display to itself.
+Display* ownDisplay()
+{
+    static Display* const display = XOpenDisplay(nullptr);
+    return display;
+}
+
+// The server's view of the component's window; false when it has none.
+bool windowAttributes(juce::Component& component, XWindowAttributes& attributes)
 {
     auto* peer = component.getPeer();
-    if (peer == nullptr || !component.isShowing())
+    if (peer == nullptr || !component.isShowing() || ownDisplay() == nullptr)
         return false;
-    // A connection of our own: JUCE keeps its display to itself.
-    static Display* const display = XOpenDisplay(nullptr);
-    if (display == nullptr)
-        return false;
-    XWindowAttributes attributes;
     const auto window = (Window) (juce::pointer_sized_uint) peer->getNativeHandle();
-    return XGetWindowAttributes(display, window, &attributes) != 0 &&
-           attributes.map_state == IsViewable;
+    return XGetWindowAttributes(ownDisplay(), window, &attributes) != 0;
+}
+
+} // namespace
+
+bool isOnScreen(juce::Component& component)
+{
+    XWindowAttributes attributes;
+    return windowAttributes(component, attributes) && attributes.map_state == IsViewable;
+}
+
+bool readyForInput(juce::Component& component)
+{
+    XWindowAttributes attributes;
+    if (!windowAttributes(component, attributes) || attributes.map_state != IsViewable)
+        return false;
+    auto* peer = component.getPeer();
+    const auto size = peer->getBounds();
+    if (attributes.width != size.getWidth() || attributes.height != size.getHeight())
+        return false;
+    if (peer->isFocused())
+        return true;
+    XSetInputFocus(ownDisplay(), (Window) (juce::pointer_sized_uint) peer->getNativeHandle(),
+                   RevertToParent, CurrentTime);
+    XFlush(ownDisplay());
+    return false;
 }
 
 ModalWatchdog::ModalWatchdog(int timeoutMs)
 {
-    startTimer(timeoutMs);
+    startTimer(scaledMs(timeoutMs));
 }
 
 ModalWatchdog::~ModalWatchdog()
@@ -96,17 +126,41 @@ void ModalWatchdog::timerCallback()
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
 }
 
+namespace
+{
+
+// Runs the actions from index on, each once the panel is ready for input, polling while the
+// modal loop runs; the watchdog ends the loop when readiness never comes.
+void runActionsWhenReady(juce::Component::SafePointer<juce::Component> panel,
+                         const std::vector<std::function<void()>>& actions,
+                         std::vector<bool>& showingAtAction, size_t index)
+{
+    if (index >= actions.size())
+        return;
+    juce::Timer::callAfterDelay(50,
+                                [panel, &actions, &showingAtAction, index]
+                                {
+                                    if (panel == nullptr)
+                                        return;
+                                    if (!readyForInput(*panel))
+                                    {
+                                        runActionsWhenReady(panel, actions, showingAtAction, index);
+                                        return;
+                                    }
+                                    showingAtAction.push_back(panel->isShowing());
+                                    // The next one waits already: an action may run a modal
+                                    // loop of its own.
+                                    runActionsWhenReady(panel, actions, showingAtAction, index + 1);
+                                    actions[index]();
+                                });
+}
+
+} // namespace
+
 int runModalWithActions(juce::Component& panel, const std::vector<std::function<void()>>& actions,
                         std::vector<bool>& showingAtAction, const std::function<int()>& runModal)
 {
-    for (size_t i = 0; i < actions.size(); ++i)
-        juce::Timer::callAfterDelay(300 * (int) (i + 1),
-                                    [&panel, &actions, &showingAtAction, i]
-                                    {
-                                        waitFor([&panel] { return isOnScreen(panel); });
-                                        showingAtAction.push_back(panel.isShowing());
-                                        actions[i]();
-                                    });
+    runActionsWhenReady(&panel, actions, showingAtAction, 0);
     ModalWatchdog watchdog;
     return runModal();
 }

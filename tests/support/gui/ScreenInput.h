@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/Waiting.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -19,8 +21,9 @@ void installXErrorHandler();
 // Runs xdotool with the arguments while the message loop runs.
 void xdotool(const juce::StringArray& arguments);
 
-// Runs the message loop until the condition holds or the time is up; the condition's value.
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+// Runs the message loop until the condition holds or the scaled bound is up; the condition's
+// value.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = effectTimeoutMs);
 
 // The child button with this caption, or with an empty caption the child combo box; throws
 // std::logic_error when there is none.
@@ -33,20 +36,28 @@ void clickOn(juce::Component& target);
 // while before that on a busy machine, and clicks sent meanwhile reach nothing.
 bool isOnScreen(juce::Component& component);
 
+// True once the component's window is on screen at the size JUCE gave it and holds the input
+// focus: clicks and keys sent now reach it. The program handles input in order, so a later
+// click or key needs no wait unless the earlier one opened or closed a window. A window that is
+// up without the focus is given it, as a window manager would: JUCE asks for the focus only
+// once, and not at all while the server has not mapped the window yet.
+bool readyForInput(juce::Component& component);
+
 // Ends every modal loop once its time is up and fails the test, so that a dialog left up by a
 // click or key that went astray fails its test instead of hanging it.
 class ModalWatchdog : private juce::Timer
 {
 public:
-    explicit ModalWatchdog(int timeoutMs = 30000);
+    explicit ModalWatchdog(int timeoutMs = appearTimeoutMs);
     ~ModalWatchdog() override;
 
 private:
     void timerCallback() override;
 };
 
-// Runs a dialog through runModal under a ModalWatchdog. The actions run in turn, 300 ms apart,
-// each once the server shows the panel; showingAtAction notes whether it was still showing.
+// Runs a dialog through runModal under a ModalWatchdog. The actions run in turn, each once the
+// one before has run and the panel is ready for input again; showingAtAction notes whether it
+// was still showing.
 int runModalWithActions(juce::Component& panel, const std::vector<std::function<void()>>& actions,
                         std::vector<bool>& showingAtAction, const std::function<int()>& runModal);
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace nerrow
+{
+
+// On X11, JUCE 7 makes a window's native window again each time its title bar, resizability or
+// opacity changes while it is on the desktop; the first one is 128 x 128 in the top-left corner.
+// A window manager still handling an earlier native window can leave the shown one at that size
+// and place. So our windows are made off the desktop, given their content, title bar and
+// resizability, centred, and then put on the desktop here: one native window, made with its
+// final size, place and flags before it is shown.
+void putOnDesktopCentred(juce::TopLevelWindow& window, juce::Component* centreAround);
+
+// A dialog window for the launch options, as JUCE's own but put on the desktop only once it is
+// complete; hidden by its close button and, where the options say, by Escape.
+std::unique_ptr<juce::DialogWindow> makeDialogWindow(juce::DialogWindow::LaunchOptions& options);
+
+} // namespace nerrow
