@@ -222,7 +222,9 @@ TEST_F(MappingFilesTest, MissingControlsGetTheModesFactoryControlsAndAMissingPid
         EXPECT_EQ(loaded.getChildWithName(MappingKeys::controls).getChild(id - 1)[MappingKeys::id],
                   juce::var(id));
     EXPECT_EQ((int) loaded.getControlWithId(3)[MappingKeys::value], 77);
-    setControl(loaded, 3, MappingKeys::value, 0);
+    setControl(
+        loaded, 3, MappingKeys::value,
+        factoryXml->getChildByName("controls")->getChildElement(2)->getIntAttribute("value"));
     EXPECT_EQ(loaded.createXml()->toString(), factoryXml->toString());
     EXPECT_EQ(userDefinedTable[1], factoryTables.userDefined[1]);
     EXPECT_EQ(service().getPid(), 0);
