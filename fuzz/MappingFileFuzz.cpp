@@ -9,7 +9,7 @@
 namespace
 {
 
-// The settings and the files of the run live in a folder of its own.
+// The settings and the files of the run live in a folder of its own, removed at exit.
 juce::File& workFolder()
 {
     static juce::File folder = []
@@ -17,6 +17,7 @@ juce::File& workFolder()
         auto created = juce::File::createTempFile("nerrow-fuzz");
         created.createDirectory();
         nerrow::setSettingsFolderOverride(created);
+        std::atexit([] { workFolder().deleteRecursively(); });
         return created;
     }();
     return folder;
