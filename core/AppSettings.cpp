@@ -51,10 +51,12 @@ bool holdsValidTexts(const juce::MemoryBlock& values)
 
 bool isSafeToRead(const juce::File& file)
 {
-    juce::FileInputStream stream(file);
-    if (!stream.openedOk())
-        return true;
+    // Read whole first: a pipe or a device at the settings name is never opened by JUCE.
+    juce::MemoryBlock stored;
+    if (!nerrow::readRegularFile(file, largestSettingsBytes, stored))
+        return false;
 
+    juce::MemoryInputStream stream(stored, false);
     const auto magic = stream.readInt();
     if (magic == (int) juce::ByteOrder::makeInt('C', 'P', 'R', 'P'))
     {
@@ -65,15 +67,10 @@ bool isSafeToRead(const juce::File& file)
     }
 
     if (magic == (int) juce::ByteOrder::makeInt('P', 'R', 'O', 'P'))
-    {
-        stream.setPosition(0);
-        juce::MemoryBlock values;
-        return readAtMost(stream, largestSettingsBytes, values) && holdsValidTexts(values);
-    }
+        return holdsValidTexts(stored);
 
-    juce::MemoryBlock text;
-    return nerrow::readRegularFile(file, largestSettingsBytes, text) &&
-           nerrow::checkOutsideXml(text.getData(), text.getSize(), {largestSettingsBytes}).wasOk();
+    return nerrow::checkOutsideXml(stored.getData(), stored.getSize(), {largestSettingsBytes})
+        .wasOk();
 }
 
 } // namespace

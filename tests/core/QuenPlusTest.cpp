@@ -2,6 +2,8 @@
 #include "tests/core/ServiceFixture.h"
 #include "tests/support/HostileXml.h"
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -237,6 +239,20 @@ TEST_F(HostileSettings, AnXmlSettingsFileWithADocumentTypeLeavesTheDefaults)
     settingsFile().replaceWithText("<?xml version=\"1.0\"?><!DOCTYPE PROPERTIES SYSTEM "
                                    "\"/dev/zero\"><PROPERTIES/>");
     expectDefaultsAndTheFileKept();
+}
+
+// Opening a pipe for reading would wait for a writer for ever, at start-up.
+TEST_F(ServiceTest, APipeAtTheSettingsNameIsSetAsideUnopened)
+{
+    settingsFile().getParentDirectory().createDirectory();
+    ASSERT_EQ(::mkfifo(settingsFile().getFullPathName().toRawUTF8(), 0600), 0);
+
+    service().loadSettings();
+    EXPECT_EQ(service().getPid(), 133);
+    QuenPlus::deleteInstance();
+
+    EXPECT_TRUE(keptFile().exists());
+    EXPECT_EQ(storedModes().getNumChildren(), 11);
 }
 
 TEST_F(ServiceTest, ValidSettingsInJucesXmlFormStillLoad)
