@@ -3,9 +3,12 @@
 
 #include "core/ImageWriter.h"
 #include "core/MappingKeys.h"
+#include "core/PresetTables.h"
 #include "core/QuenPlusImpl.h"
+#include "platform/OutsideXml.h"
 
 #include <atomic>
+#include <optional>
 
 // Like JUCE's singleton holder that is never recreated, without its assertions: the default
 // maps built during construction ask for the instance and are meant to get null.
@@ -37,6 +40,46 @@ bool isLoadableMap(const Mapping& map)
         return false;
 
     return std::all_of(controls.begin(), controls.end(), controlValuesFit);
+}
+
+// The mode's factory map, built without leaving the device tables changed: building it restores
+// them, and a load keeps what they hold for other modes.
+Mapping factoryMapOf(DawMode mode)
+{
+    const auto keyBed = pianoRecord;
+    const auto pedals = pedalTable;
+    const auto userDefined = userDefinedTable;
+    const auto cubase = cubaseTable;
+    const auto nuendo = nuendoTable;
+    const auto hui = huiTable;
+
+    Mapping factory(mode);
+
+    pianoRecord = keyBed;
+    pedalTable = pedals;
+    userDefinedTable = userDefined;
+    cubaseTable = cubase;
+    nuendoTable = nuendo;
+    huiTable = hui;
+    return factory;
+}
+
+// Gives each control the map lacks the mode's factory control, in id order, so that every
+// control stays editable and is saved whole.
+void addMissingControls(Mapping& map)
+{
+    auto controls = map.getChildWithName(MappingKeys::controls);
+    std::optional<Mapping> factory;
+
+    for (int id = 1; id <= map.getNumControls(); ++id)
+    {
+        if (map.getControlWithId(id).isValid())
+            continue;
+        if (!factory)
+            factory = factoryMapOf(map.getMode());
+        const auto index = juce::jmin(id - 1, controls.getNumChildren());
+        controls.addChild(factory->getControlWithId(id).createCopy(), index, nullptr);
+    }
 }
 
 } // namespace
@@ -125,7 +168,7 @@ void QuenPlus::saveSettings()
 
 juce::Result QuenPlus::loadMapping(const juce::File& file)
 {
-    const auto xml = juce::XmlDocument::parse(file);
+    const auto xml = nerrow::parseOutsideXmlFile(file);
     if (xml == nullptr)
         return juce::Result::fail(couldNotLoad);
 
@@ -136,6 +179,7 @@ juce::Result QuenPlus::loadMapping(const juce::File& file)
         return juce::Result::fail(couldNotLoad);
 
     const auto mode = loaded.getMode();
+    addMissingControls(loaded);
     loaded.setProperty(MappingKeys::mode, mode.toString(), nullptr);
 
     auto& modes = impl->modes;

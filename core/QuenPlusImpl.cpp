@@ -6,6 +6,7 @@
 #include "core/MappingKeys.h"
 #include "core/MappingTransfer.h"
 #include "platform/Clock.h"
+#include "platform/OutsideXml.h"
 
 #include <iostream>
 
@@ -66,7 +67,7 @@ juce::PropertiesFile* QuenPlus::Impl::getPropertiesFile()
 
 juce::ValueTree QuenPlus::Impl::readStoredModes(juce::PropertiesFile& properties)
 {
-    const auto xml = properties.getXmlValue(settingsKey);
+    const auto xml = nerrow::parseOutsideXml(properties.getValue(settingsKey));
     if (xml == nullptr)
         return {};
     auto stored = juce::ValueTree::fromXml(*xml);

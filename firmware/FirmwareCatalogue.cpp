@@ -5,6 +5,7 @@
 #include "firmware/HttpTransfer.h"
 #include "firmware/MidiInputHandler.h"
 #include "firmware/WaitWithMessageLoop.h"
+#include "platform/OutsideXml.h"
 
 namespace quorvale
 {
@@ -19,8 +20,11 @@ constexpr int probeAttempts = 3;
 constexpr int probeConnectionTimeoutMs = 2000;
 constexpr int probeRetryWaitMs = 50;
 
-// The document read: the probe's connection time-out, and a deadline for the whole read.
-constexpr HttpTransfer::Limits documentLimits{probeConnectionTimeoutMs, 10000, 0};
+// The document read: the probe's connection time-out, a deadline for the whole read, and the
+// outside-XML guard's size, enforced while the body arrives.
+const nerrow::OutsideXmlLimits documentXmlLimits;
+const HttpTransfer::Limits documentLimits{probeConnectionTimeoutMs, 10000,
+                                          (juce::int64) documentXmlLimits.maxBytes};
 
 const char* const unknownProductText = "Cannot fetch firmware details for Unknown product";
 const char* const unavailableText = "The firmware server is currently unavailable.";
@@ -30,16 +34,11 @@ const char* const noMatchText = "No firmware matches in the server, please try a
 
 const juce::Identifier pidProperty("pid");
 
-std::unique_ptr<juce::XmlElement> readCatalogueDocument(const juce::URL& url)
+bool readCatalogueDocument(const juce::URL& url, juce::MemoryBlock& body)
 {
-    juce::MemoryOutputStream body;
-    {
-        HttpTransfer transfer(url, documentLimits, body);
-        if (transfer.perform().failed())
-            return nullptr;
-    }
-
-    return juce::parseXML(body.toString());
+    juce::MemoryOutputStream stream(body, false);
+    HttpTransfer transfer(url, documentLimits, stream);
+    return transfer.perform().wasOk();
 }
 
 } // namespace
@@ -55,18 +54,25 @@ juce::String firmwareCatalogueDocumentName(int productId)
 
 bool isServerReachable(const juce::URL& url)
 {
-    const auto options = juce::URL::InputStreamOptions(juce::URL::ParameterHandling::inAddress)
-                             .withConnectionTimeoutMs(probeConnectionTimeoutMs)
-                             .withNumRedirectsToFollow(HttpTransfer::maxRedirects);
-
     for (int attempt = 0; attempt < probeAttempts; ++attempt)
     {
-        int status = 0;
-        const auto stream =
-            url.createInputStream(juce::URL::InputStreamOptions(options).withStatusCode(&status));
+        auto address = url;
+        for (int redirects = 0; redirects <= HttpTransfer::maxRedirects; ++redirects)
+        {
+            juce::WebInputStream stream(address, false);
+            stream.withConnectionTimeout(probeConnectionTimeoutMs).withNumRedirectsToFollow(0);
+            if (!stream.connect(nullptr))
+                break;
 
-        if (stream != nullptr && status >= 200 && status <= 299)
-            return true;
+            const int status = stream.getStatusCode();
+            if (status >= 200 && status <= 299)
+                return true;
+
+            const auto next = HttpTransfer::allowedRedirect(address, stream);
+            if (!next.has_value())
+                break;
+            address = *next;
+        }
 
         waitWithMessageLoop(probeRetryWaitMs);
     }
@@ -84,7 +90,18 @@ juce::Result fetchFirmwareCatalogue(int productId, FirmwareCatalogue& firmwares)
     if (!isServerReachable(url))
         return juce::Result::fail(unavailableText);
 
-    const auto document = readCatalogueDocument(url);
+    juce::MemoryBlock body;
+    if (!readCatalogueDocument(url, body))
+        return juce::Result::fail(connectionErrorText);
+
+    return readFirmwareCatalogue(body, productId, firmwares);
+}
+
+juce::Result readFirmwareCatalogue(const juce::MemoryBlock& body, int productId,
+                                   FirmwareCatalogue& firmwares)
+{
+    const auto document =
+        nerrow::parseOutsideXml(body.getData(), body.getSize(), documentXmlLimits);
     if (document == nullptr)
         return juce::Result::fail(connectionErrorText);
 

@@ -23,8 +23,15 @@ juce::String firmwareCatalogueDocumentName(int productId);
 // the document was read leaves the tree as it was. The result texts are for diagnosis only.
 juce::Result fetchFirmwareCatalogue(int productId, FirmwareCatalogue& firmwares);
 
-// Up to three GET attempts, each with a 2 s connection time-out and up to five redirects;
-// true on the first 2xx status. A failed attempt is followed by a 50 ms message-loop wait.
+// The part of the fetch after the download: the body, checked by the outside-XML guard, read
+// into firmwares and filtered for the product; a refused or unreadable body leaves the tree as
+// it was.
+juce::Result readFirmwareCatalogue(const juce::MemoryBlock& body, int productId,
+                                   FirmwareCatalogue& firmwares);
+
+// Up to three GET attempts, each with a 2 s connection time-out and up to five redirects of
+// those HttpTransfer allows; true on the first 2xx status. A failed attempt is followed by a 50 ms
+// message-loop wait.
 bool isServerReachable(const juce::URL& url);
 
 struct FirmwareDownloadLimits

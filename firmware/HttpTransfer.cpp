@@ -1,6 +1,7 @@
 #include "firmware/HttpTransfer.h"
 #include "interp/SharedObjects.h"
 
+#include "firmware/FirmwareServer.h"
 #include "firmware/WaitWithMessageLoop.h"
 
 namespace quorvale
@@ -17,7 +18,67 @@ double realTimeMs()
     return juce::Time::getMillisecondCounterHiRes();
 }
 
+// Scheme, host and port: what a redirect may not leave.
+juce::String originOf(const juce::URL& url)
+{
+    return url.getScheme().toLowerCase() + "://" + url.getDomain().toLowerCase() + ":" +
+           juce::String(url.getPort());
+}
+
+bool isHttps(const juce::URL& url)
+{
+    return url.getScheme().equalsIgnoreCase("https");
+}
+
+// A Location resolved against the address that answered with it.
+juce::URL resolveLocation(const juce::URL& from, const juce::String& location)
+{
+    const auto schemeEnd = location.indexOf("://");
+    if (schemeEnd > 0 &&
+        location.substring(0, schemeEnd)
+            .containsOnly("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-."))
+        return juce::URL(location);
+    if (location.startsWith("//"))
+        return juce::URL(from.getScheme() + ":" + location);
+
+    const auto port = from.getPort();
+    const auto root = from.getScheme() + "://" + from.getDomain() +
+                      (port > 0 ? ":" + juce::String(port) : juce::String());
+    if (location.startsWithChar('/'))
+        return juce::URL(root + location);
+
+    const auto path = from.getSubPath(false);
+    return juce::URL(root + "/" + path.substring(0, path.lastIndexOfChar('/') + 1) + location);
+}
+
 } // namespace
+
+bool HttpTransfer::isRedirectStatus(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+std::optional<juce::URL> HttpTransfer::allowedRedirect(const juce::URL& from,
+                                                       juce::WebInputStream& answer)
+{
+    return allowedRedirect(from, answer.getStatusCode(), answer.getResponseHeaders()["Location"]);
+}
+
+std::optional<juce::URL> HttpTransfer::allowedRedirect(const juce::URL& from, int status,
+                                                       const juce::String& locationText)
+{
+    const auto location = locationText.trim();
+    if (!isRedirectStatus(status) || location.isEmpty())
+        return std::nullopt;
+
+    const auto to = resolveLocation(from, location);
+    const auto base = originOf(juce::URL(firmwareServerBaseUrl()));
+    const bool secure = isHttps(from) && isHttps(to);
+    const bool withinBase = originOf(from) == base && originOf(to) == base;
+    if (secure || withinBase)
+        return to;
+    return std::nullopt;
+}
 
 HttpTransfer::HttpTransfer(const juce::URL& urlToGet, const Limits& limitsToUse,
                            juce::OutputStream& destinationStream)
@@ -83,29 +144,54 @@ juce::Result HttpTransfer::stoppedResult() const
                                                                   : "The transfer was cancelled");
 }
 
-juce::Result HttpTransfer::transfer()
+juce::Result HttpTransfer::connect()
 {
-    juce::WebInputStream* web = nullptr;
+    auto address = url;
+    for (int redirects = 0;; ++redirects)
     {
-        const juce::ScopedLock lock(streamLock);
+        juce::WebInputStream* web = nullptr;
+        {
+            const juce::ScopedLock lock(streamLock);
+            if (stopReason.load() != Stop::none)
+                return stoppedResult();
+
+            stream = std::make_unique<juce::WebInputStream>(address, false);
+            stream->withConnectionTimeout(limits.stallMs);
+            stream->withNumRedirectsToFollow(0);
+            web = stream.get();
+        }
+
+        const bool connected = web->connect(nullptr);
+
         if (stopReason.load() != Stop::none)
             return stoppedResult();
 
-        stream = std::make_unique<juce::WebInputStream>(url, false);
-        stream->withConnectionTimeout(limits.stallMs);
-        stream->withNumRedirectsToFollow(maxRedirects);
-        web = stream.get();
+        const int status = web->getStatusCode();
+        if (!connected || web->isError())
+            return juce::Result::fail("No answer from the server (status " + juce::String(status) +
+                                      ")");
+
+        if (!isRedirectStatus(status))
+            return juce::Result::ok();
+
+        const auto next = allowedRedirect(address, *web);
+        if (!next.has_value())
+            return juce::Result::fail("A redirect from " + address.toString(false) +
+                                      " was refused");
+        if (redirects == maxRedirects)
+            return juce::Result::fail("More than " + juce::String(maxRedirects) + " redirects");
+        address = *next;
     }
+}
 
-    const bool connected = web->connect(nullptr);
+juce::Result HttpTransfer::transfer()
+{
+    const auto connected = connect();
+    if (connected.failed())
+        return connected;
 
-    if (stopReason.load() != Stop::none)
-        return stoppedResult();
-
+    auto* web = stream.get();
     const int status = web->getStatusCode();
-    if (!connected || web->isError())
-        return juce::Result::fail("No answer from the server (status " + juce::String(status) +
-                                  ")");
 
     // An error page is a finished transfer to curl; only a 2xx answer carries the file.
     if (status < 200 || status > 299)

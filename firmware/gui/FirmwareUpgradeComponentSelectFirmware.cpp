@@ -6,6 +6,7 @@
 #include "firmware/gui/FirmwareSelectComponent.h"
 #include "firmware/gui/FirmwareUpgradeComponent.h"
 #include "interp/SharedObjects.h"
+#include "platform/PrivateTemporaryFile.h"
 #include "platform/gui/ChoicePanelDialog.h"
 #include "platform/gui/Dialogs.h"
 
@@ -67,7 +68,7 @@ void FirmwareUpgradeComponent::selectFirmwareStep()
         const auto url = panel->getSelectedFirmwareUrl();
         panel.reset();
 
-        const juce::TemporaryFile download;
+        const nerrow::PrivateTemporaryFile download(".bin");
         firmwareFile = download.getFile();
 
         // Whatever the engine held before must not be written if this download fails.

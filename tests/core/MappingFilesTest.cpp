@@ -1,5 +1,8 @@
 #include "core/PresetTables.h"
 #include "tests/core/ServiceFixture.h"
+#include "tests/support/HostileXml.h"
+
+using nerrow::test::hostileVariantsOf;
 
 namespace
 {
@@ -193,26 +196,58 @@ TEST_F(MappingFilesTest, ModeNamesWithBlanksLoadAsTheirMode)
     EXPECT_TRUE(service().saveMapping(file("again.wrem")).wasOk());
 }
 
-TEST_F(MappingFilesTest, AFileWithFewerControlsLoadsAndAMissingPidBecomesZero)
+TEST_F(MappingFilesTest, MissingControlsGetTheModesFactoryControlsAndAMissingPidBecomesZero)
 {
-    const auto saved = writeMappingFile(file("few.wrem"), DawMode::userDefined,
-                                        [](Mapping& map)
-                                        {
-                                            auto controls =
-                                                map.getChildWithName(MappingKeys::controls);
-                                            controls.removeChild(30, nullptr); // control 31
-                                            controls.removeChild(1, nullptr);  // control 2
-                                        });
+    const auto whole = writeMappingFile(file("whole.wrem"), DawMode::userDefined);
+    const auto few = writeMappingFile(file("few.wrem"), DawMode::userDefined,
+                                      [](Mapping& map)
+                                      {
+                                          auto controls =
+                                              map.getChildWithName(MappingKeys::controls);
+                                          controls.removeChild(34, nullptr); // control 35
+                                          controls.removeChild(30, nullptr); // control 31
+                                          controls.removeChild(1, nullptr);  // control 2
+                                          setControl(map, 3, MappingKeys::value, 77);
+                                      });
+    ASSERT_TRUE(service().loadMapping(whole).wasOk());
+    const auto factoryTables = snapshot();
+    const auto factoryXml = juce::parseXML(whole);
+
     pianoRecord = {0x93, 10, 6, 2, 0xF0};
+    ASSERT_TRUE(service().loadMapping(few).wasOk());
+
+    auto loaded = service().getCurrentMapping();
+    ASSERT_EQ(loaded.getChildWithName(MappingKeys::controls).getNumChildren(), 35);
+    for (int id = 1; id <= 35; ++id)
+        EXPECT_EQ(loaded.getChildWithName(MappingKeys::controls).getChild(id - 1)[MappingKeys::id],
+                  juce::var(id));
+    EXPECT_EQ((int) loaded.getControlWithId(3)[MappingKeys::value], 77);
+    setControl(
+        loaded, 3, MappingKeys::value,
+        factoryXml->getChildByName("controls")->getChildElement(2)->getIntAttribute("value"));
+    EXPECT_EQ(loaded.createXml()->toString(), factoryXml->toString());
+    EXPECT_EQ(userDefinedTable[1], factoryTables.userDefined[1]);
+    EXPECT_EQ(service().getPid(), 0);
+
+    // Every control is saved.
+    const auto saved = file("saved.wrem");
+    ASSERT_TRUE(service().saveMapping(saved).wasOk());
+    EXPECT_EQ(juce::parseXML(saved)->getChildByName("controls")->getNumChildElements(), 35);
+}
+
+TEST_F(MappingFilesTest, RepairingAFileKeepsTheOtherModesTables)
+{
+    const auto saved = writeMappingFile(
+        file("cubase.wrem"), DawMode::cubase,
+        [](Mapping& map) { map.getChildWithName(MappingKeys::controls).removeChild(10, nullptr); });
+    const auto factoryControl =
+        service().getCurrentMapping().getControlWithId(11).createCopy(); // Cubase is unedited
+    const auto userDefinedBefore = userDefinedTable;
 
     ASSERT_TRUE(service().loadMapping(saved).wasOk());
 
-    // An absent control reads as an empty one: a note on channel 1, number 0.
-    const ControlRecord second = {0x19, 0x90, 0x00, 0x7F, 0x00, 0x00};
-    EXPECT_EQ(userDefinedTable[1], second);
-    const KeyBedRecord keyBed = {0x90, 10, 6, 0, 0xF0};
-    EXPECT_EQ(pianoRecord, keyBed);
-    EXPECT_EQ(service().getPid(), 0);
+    EXPECT_EQ(userDefinedTable, userDefinedBefore);
+    EXPECT_TRUE(service().getCurrentMapping().getControlWithId(11).isEquivalentTo(factoryControl));
 }
 
 TEST_F(MappingFilesTest, AMappingTakenBeforeALoadStillHoldsTheReplacedTree)
@@ -303,6 +338,44 @@ TEST_F(MappingFilesTest, FilesThatAreNoMappingAreRejected)
         const auto result = service().loadMapping(file(name));
         EXPECT_EQ(result.getErrorMessage(), couldNotLoad) << name;
     }
+    EXPECT_TRUE(snapshot() == before);
+}
+
+TEST_F(MappingFilesTest, HostileFilesAreRefusedAndChangeNothing)
+{
+    const auto valid = writeMappingFile(file("valid.wrem"), DawMode::userDefined);
+    service().setCurrentMode(DawMode::reason);
+    const auto before = snapshot();
+
+    for (const auto& hostile : hostileVariantsOf(valid.loadFileAsString().toStdString()))
+    {
+        const auto attack = file("hostile.wrem");
+        ASSERT_TRUE(attack.replaceWithData(hostile.text.data(), hostile.text.size()));
+        EXPECT_EQ(service().loadMapping(attack).getErrorMessage(), couldNotLoad) << hostile.name;
+        EXPECT_TRUE(snapshot() == before) << hostile.name;
+    }
+
+    // Neither a device nor a pipe is read.
+    EXPECT_EQ(service().loadMapping(juce::File("/dev/zero")).getErrorMessage(), couldNotLoad);
+    EXPECT_TRUE(snapshot() == before);
+    ASSERT_TRUE(service().loadMapping(valid).wasOk());
+}
+
+// The range checks read the first value and JUCE's writer keeps the last, so the settings saved
+// at exit would hold 200.
+TEST_F(MappingFilesTest, AControlWithAnAttributeTwiceIsRefused)
+{
+    const auto valid = writeMappingFile(file("valid.wrem"), DawMode::userDefined);
+    const auto text = valid.loadFileAsString();
+    const auto control = text.indexOf("<control ");
+    ASSERT_GE(control, 0);
+    const auto twice = file("twice.wrem");
+    twice.replaceWithText(
+        text.substring(0, control) + "<control chan=\"1\"" +
+        text.substring(control + 8).replaceFirstOccurrenceOf(" chan=\"", " chan=\"200\" x=\""));
+    const auto before = snapshot();
+
+    EXPECT_EQ(service().loadMapping(twice).getErrorMessage(), couldNotLoad);
     EXPECT_TRUE(snapshot() == before);
 }
 

@@ -1,8 +1,33 @@
 #include "core/PresetTables.h"
 #include "tests/core/ServiceFixture.h"
+#include "tests/support/HostileXml.h"
+
+#include <sys/stat.h>
 
 namespace
 {
+
+// A settings file in JUCE's compressed binary form with one value, written byte for byte, so that
+// it can hold what JUCE's own writer never would.
+void writeCompressedSettings(const juce::File& file, const std::string& key,
+                             const std::string& value, size_t padding = 0)
+{
+    file.getParentDirectory().createDirectory();
+    juce::FileOutputStream out(file);
+    out.truncate();
+    out.writeInt((int) juce::ByteOrder::makeInt('C', 'P', 'R', 'P'));
+    juce::GZIPCompressorOutputStream gzip(out);
+    gzip.writeInt(1);
+    gzip.write(key.data(), key.size() + 1);
+    gzip.write(value.data(), value.size());
+    const std::string spaces(1 << 20, ' ');
+    for (size_t written = 0; written < padding; written += spaces.size())
+        gzip.write(spaces.data(), spaces.size());
+    gzip.writeByte(0);
+}
+
+// The attacks on the stored "modes" value, counted on a stand-in: each test process runs one.
+const auto hostileSettingsCount = (int) nerrow::test::hostileVariantsOf("<a>b</a>").size();
 
 juce::StringArray modeNamesOf(const juce::ValueTree& modes)
 {
@@ -162,6 +187,89 @@ TEST_P(UnreadableSettings, LeaveTheDefaultsAndAreKeptBesideTheNewFile)
 INSTANTIATE_TEST_SUITE_P(Texts, UnreadableSettings,
                          testing::Values("<modes><map></modes>", "not xml at all", "",
                                          "<map mode=\"Reason\"><controls/></map>"));
+
+// Stored values that would make JUCE's readers hang, crash, read out of bounds or take the
+// memory: each leaves the defaults, and the file is kept beside as it was.
+class HostileSettings : public ServiceTest, public testing::WithParamInterface<int>
+{
+protected:
+    void expectDefaultsAndTheFileKept()
+    {
+        juce::MemoryBlock before;
+        ASSERT_TRUE(settingsFile().loadFileAsData(before));
+
+        service().loadSettings();
+        EXPECT_EQ(service().getCurrentMode().getValue(), 1);
+        EXPECT_EQ(service().getPid(), 133);
+        QuenPlus::deleteInstance();
+
+        juce::MemoryBlock kept;
+        ASSERT_TRUE(keptFile().loadFileAsData(kept));
+        EXPECT_TRUE(kept == before);
+        EXPECT_EQ(storedModes().getNumChildren(), 11);
+    }
+};
+
+TEST_P(HostileSettings, StoredModesLeaveTheDefaults)
+{
+    const auto hostile =
+        nerrow::test::hostileVariantsOf(defaultModesText().toStdString())[(size_t) GetParam()];
+    SCOPED_TRACE(hostile.name);
+    writeCompressedSettings(settingsFile(), "modes", hostile.text);
+    expectDefaultsAndTheFileKept();
+}
+
+INSTANTIATE_TEST_SUITE_P(Attacks, HostileSettings, testing::Range(0, hostileSettingsCount));
+
+TEST_F(HostileSettings, AFileInflatingPast16MiBLeavesTheDefaults)
+{
+    writeCompressedSettings(settingsFile(), "modes", defaultModesText().toStdString(), 17 << 20);
+    expectDefaultsAndTheFileKept();
+}
+
+TEST_F(HostileSettings, AKeyThatIsNotUtf8LeavesTheDefaults)
+{
+    writeCompressedSettings(settingsFile(), "mo\xC0des", defaultModesText().toStdString());
+    expectDefaultsAndTheFileKept();
+}
+
+TEST_F(HostileSettings, AnXmlSettingsFileWithADocumentTypeLeavesTheDefaults)
+{
+    settingsFile().getParentDirectory().createDirectory();
+    settingsFile().replaceWithText("<?xml version=\"1.0\"?><!DOCTYPE PROPERTIES SYSTEM "
+                                   "\"/dev/zero\"><PROPERTIES/>");
+    expectDefaultsAndTheFileKept();
+}
+
+// Opening a pipe for reading would wait for a writer for ever, at start-up.
+TEST_F(ServiceTest, APipeAtTheSettingsNameIsSetAsideUnopened)
+{
+    settingsFile().getParentDirectory().createDirectory();
+    ASSERT_EQ(::mkfifo(settingsFile().getFullPathName().toRawUTF8(), 0600), 0);
+
+    service().loadSettings();
+    EXPECT_EQ(service().getPid(), 133);
+    QuenPlus::deleteInstance();
+
+    EXPECT_TRUE(keptFile().exists());
+    EXPECT_EQ(storedModes().getNumChildren(), 11);
+}
+
+TEST_F(ServiceTest, ValidSettingsInJucesXmlFormStillLoad)
+{
+    auto options = settingsOptions();
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    {
+        juce::PropertiesFile xmlFile(settingsFile(), options);
+        xmlFile.setValue("modes", defaultModesText([](juce::ValueTree& modes)
+                                                   { modes.setProperty("pid", 134, nullptr); }));
+        ASSERT_TRUE(xmlFile.save());
+    }
+
+    service().loadSettings();
+    EXPECT_EQ(service().getPid(), 134);
+    EXPECT_FALSE(keptFile().exists());
+}
 
 TEST_F(ServiceTest, ASettingsFileThatIsNoSettingsFileIsKeptAndTheNextRunsAreNot)
 {

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/RealClock.h"
 #include "tests/support/CatalogueServer.h"
+#include "tests/support/HostileXml.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,22 @@ TEST(FirmwareCatalogue, ServerFaultsGiveTheirResultAndLeaveTheTreeAlone)
          4},
         {"too many redirects", {"/firmware.xml=redirect-loop"}, mixedCatalogue, unavailable, 18},
         {"one redirect", {"/firmware.xml=redirect:/moved.xml"}, mixedCatalogue, nullptr, 4},
+        {"relative redirect", {"/firmware.xml=redirect:moved.xml"}, mixedCatalogue, nullptr, 4},
+        {"redirect to ftp",
+         {"/firmware.xml=redirect:ftp://127.0.0.1/moved.xml"},
+         mixedCatalogue,
+         unavailable,
+         3},
+        {"redirect off the base address",
+         {"/firmware.xml=redirect:http://localhost:1/moved.xml"},
+         mixedCatalogue,
+         unavailable,
+         3},
+        {"document redirected to ftp",
+         {"/firmware.xml#2=redirect:ftp://127.0.0.1/moved.xml"},
+         mixedCatalogue,
+         connectionError,
+         2},
         {"document 404", {"/firmware.xml#2=status:404"}, mixedCatalogue, connectionError, 2},
         {"document 500", {"/firmware.xml#2=status:500"}, mixedCatalogue, connectionError, 2},
         {"malformed XML", {}, "<catalogue><firmware pid=\"133\"></catalogue>", connectionError, 2},
@@ -217,6 +234,30 @@ TEST(FirmwareCatalogue, ServerFaultsGiveTheirResultAndLeaveTheTreeAlone)
         }
         EXPECT_EQ(server.getRequests().size(), c.requests)
             << c.name << ": " << server.getRequests().joinIntoString(", ");
+    }
+}
+
+TEST(FirmwareCatalogue, HostileDocumentsAreRefusedAndLeaveTheTreeAlone)
+{
+    for (const auto& rules : {juce::StringArray(), juce::StringArray("/firmware.xml=no-length")})
+    {
+        CatalogueServer server(rules);
+        ASSERT_TRUE(server.isRunning());
+        quorvale::setFirmwareServerBaseUrl(server.getBaseUrl());
+
+        for (const auto& hostile : nerrow::test::hostileVariantsOf(mixedCatalogue))
+        {
+            server.writeFile("firmware.xml", nerrow::test::asBlock(hostile.text));
+            juce::ValueTree firmwares("firmwares");
+            firmwares.appendChild(juce::ValueTree("marker"), nullptr);
+
+            const auto result = fetchFirmwareCatalogue(133, firmwares);
+
+            EXPECT_EQ(result.getErrorMessage(), connectionError)
+                << rules.joinIntoString("") << hostile.name;
+            EXPECT_EQ(firmwares.getType().toString(), "firmwares") << hostile.name;
+            EXPECT_EQ(firmwares.getNumChildren(), 1) << hostile.name;
+        }
     }
 }
 

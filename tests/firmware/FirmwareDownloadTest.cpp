@@ -39,8 +39,8 @@ juce::MemoryBlock contentsOf(const juce::File& file)
 // MemoryBlock's own comparison hands memcmp a null pointer for empty blocks.
 bool sameBytes(const juce::MemoryBlock& a, const juce::MemoryBlock& b)
 {
-    return a.getSize() == b.getSize()
-           && (a.getSize() == 0 || std::memcmp(a.getData(), b.getData(), a.getSize()) == 0);
+    return a.getSize() == b.getSize() &&
+           (a.getSize() == 0 || std::memcmp(a.getData(), b.getData(), a.getSize()) == 0);
 }
 
 } // namespace
@@ -87,6 +87,11 @@ TEST(FirmwareDownload, ServerFaultsFailAndLeaveNoFile)
         {"empty", {}, 0, true},
         {"one redirect", {"/fw.bin=redirect:/moved/fw.bin"}, 4096, true},
         {"too many redirects", {"/fw.bin=redirect-loop"}, 4096, false},
+        {"redirect to ftp", {"/fw.bin=redirect:ftp://127.0.0.1/fw.bin"}, 4096, false},
+        {"redirect off the base address",
+         {"/fw.bin=redirect:http://localhost:1/fw.bin"},
+         4096,
+         false},
         {"slow answer", {"/fw.bin=delay:700"}, 4096, true},
     };
 
@@ -94,6 +99,8 @@ TEST(FirmwareDownload, ServerFaultsFailAndLeaveNoFile)
     {
         CatalogueServer server(c.rules);
         ASSERT_TRUE(server.isRunning());
+        // Redirects stay within the base address when it is plain http.
+        quorvale::setFirmwareServerBaseUrl(server.getBaseUrl());
         const auto image = imageOfSize(c.size);
         server.writeFile("fw.bin", image);
         server.writeFile("moved/fw.bin", image);
