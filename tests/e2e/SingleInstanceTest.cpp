@@ -14,7 +14,6 @@ namespace
 {
 
 const juce::String windowPattern = "^Tessark S \\(Ambrel III\\) Wrem";
-constexpr int startTimeoutMs = 20000;
 constexpr uid_t otherUser = 65534;
 
 // The programs of two users on one display, each with its own runtime folder, while the shared
@@ -76,8 +75,9 @@ protected:
 
     bool windowsShown(int count) const
     {
-        return waitUntil([&] { return desktop->findWindows(windowPattern).size() == count; },
-                         startTimeoutMs);
+        return nerrow::test::waitUntil(
+            [&] { return desktop->findWindows(windowPattern).size() == count; },
+            nerrow::test::appearTimeoutMs);
     }
 
     // A later start of the same build by the same user hands over and ends.
@@ -85,7 +85,9 @@ protected:
     {
         auto& later = start(binary, asOtherUser);
         int exitCode = -1;
-        ASSERT_TRUE(later.waitForExit(startTimeoutMs, exitCode)) << "the later start did not end";
+        ASSERT_TRUE(
+            later.waitForExit(nerrow::test::scaledMs(nerrow::test::appearTimeoutMs), exitCode))
+            << "the later start did not end";
         EXPECT_EQ(0, exitCode);
     }
 
