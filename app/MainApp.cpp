@@ -4,6 +4,8 @@
 #include "app/MainWindow.h"
 #include "core/ItemNames.h"
 #include "core/QuenPlus.h"
+#include "platform/gui/ModalWindowStack.h"
+#include "platform/gui/UnchangedConfigureFilter.h"
 
 #include <iostream>
 
@@ -52,6 +54,9 @@ void MainApp::initialise(const juce::String&)
         getApplicationName(),
         [this](const juce::String& commandLine) { anotherInstanceStarted(commandLine); });
     quitSignals = std::make_unique<nerrow::QuitSignalHandler>([this] { systemRequestedQuit(); });
+
+    nerrow::ignoreUnchangedSyntheticConfigures();
+    nerrow::ModalWindowStack::install();
 
     fillProgramAndPitchItemNames();
     setupModel();
