@@ -3,6 +3,8 @@
 
 #include "platform/gui/ModalWindowStack.h"
 
+#include <utility>
+
 namespace nerrow
 {
 
@@ -52,6 +54,18 @@ void setTransientFor(::Display* display, ::Window window, ::Window parent)
                       reinterpret_cast<unsigned char*>(&parent), 1);
 }
 
+juce::X11Symbols::XRestackWindows juceRestackWindows = nullptr;
+
+// JUCE's only restack is XWindowSystem::toBehind(a, b), meant to put a behind b, which passes
+// {a, b}: XRestackWindows keeps the first window in place and stacks the next under it, so b went
+// under a. In the order {b, a} it does what toBehind means. Runs under JUCE's X lock.
+void restackAsMeant(::Display* display, ::Window windows[], int count)
+{
+    if (count == 2)
+        std::swap(windows[0], windows[1]);
+    juceRestackWindows(display, windows, count);
+}
+
 } // namespace
 
 void ModalWindowStack::install()
@@ -62,6 +76,9 @@ void ModalWindowStack::install()
         return;
     // Lives as long as the process: the desktop keeps listening to it until the very end.
     installed = new ModalWindowStack();
+    auto& symbols = *juce::X11Symbols::getInstance();
+    juceRestackWindows = symbols.xRestackWindows;
+    symbols.xRestackWindows = restackAsMeant;
     juce::Desktop::getInstance().addGlobalMouseListener(installed);
     juce::Desktop::getInstance().addFocusChangeListener(installed);
 }

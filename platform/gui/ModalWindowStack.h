@@ -6,14 +6,14 @@ namespace nerrow
 {
 
 // Keeps the program's modal windows above the windows they block, however many levels deep.
-// JUCE brings one modal window to the front when its blocked parent is clicked, but with two
-// levels (a dialog over the wizard over the editor) ModalComponentManager::
+// JUCE brings one modal window to the front when its blocked parent is clicked or focused, but
+// with two levels (a dialog over the wizard over the editor) ModalComponentManager::
 // bringModalComponentsToFront calls ComponentPeer::toBehind for the lower one, and on X11 that
-// restacks the two windows in the wrong order (XRestackWindows keeps the first window of its
-// list in place and puts the others under it): the top dialog drops behind its parent, still
-// modal, and every click on the parent drops it again. After JUCE has answered a blocked click,
-// this stacks the modal windows again, the top one in front with the focus, and marks each one
-// transient for the window it blocks, so that a window manager keeps it above that window too.
+// restacks the two windows in the wrong order: the top dialog drops behind its parent, still
+// modal, and every click on the parent drops it again. This puts JUCE's restack in the order it
+// means, stacks the modal windows again after a blocked click, the top one in front with the
+// focus, and marks each one transient for the window it blocks, so that a window manager keeps it
+// above that window too.
 class ModalWindowStack : private juce::MouseListener, private juce::FocusChangeListener
 {
 public:
