@@ -6,10 +6,10 @@
 namespace
 {
 
-const char* const productTitle = "Tessark S (Ambrel III) Wrem";
+const char* const productTitle = NERROW_PRODUCT_NAME;
 const char* const copyrightNotice = "Copyright (c) Quorvale. All rights reserved.";
 const char* const webSiteAddress = "https://www.quorvale.example/";
-const char* const versionNumber = "1.19";
+const char* const versionNumber = NERROW_VERSION;
 const char* const buildCode = "37";
 
 const juce::Colour lightText(0xffeeeeee);

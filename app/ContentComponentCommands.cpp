@@ -67,7 +67,7 @@ void ContentComponent::showAboutDialog()
 {
     juce::DialogWindow::LaunchOptions options;
     options.content.setOwned(new AboutComponent());
-    options.dialogTitle = "About Tessark S (Ambrel III) Wrem";
+    options.dialogTitle = "About " NERROW_PRODUCT_NAME;
     options.escapeKeyTriggersCloseButton = true;
     options.useNativeTitleBar = false;
     options.resizable = false;

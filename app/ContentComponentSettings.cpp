@@ -40,13 +40,13 @@ EnabledBoxes enabledBoxesFor(int id, DawMode mode)
     case ControlGroup::keyBed:
         return {true, true, true, true};
     case ControlGroup::pedalsAndWheels:
-        return {true, true, id != 34, id == 32};
+        return {true, true, !hasFixedNumber(id), hasPedalPolarity(id)};
     case ControlGroup::ordinary:
         break;
     }
     if (!isUserDefinedMode(mode))
         return {false, false, false, false};
-    return {id != 19 && id != 20, id != 21, true, id == 18 || id == 20};
+    return {!hasFixedMessageType(id), !hasFixedChannel(id), true, hasTurningDirection(id)};
 }
 
 void addItems(MapComboBox& box, const juce::StringArray& texts)
@@ -58,6 +58,98 @@ void addItems(MapComboBox& box, const juce::StringArray& texts)
 juce::String numbered(int number, const juce::String& name)
 {
     return juce::String(number) + ") " + name;
+}
+
+void addNumberedItems(MapComboBox& box, const juce::StringArray& texts)
+{
+    for (int i = 0; i < texts.size(); ++i)
+        box.addItem(numbered(i + 1, texts[i]), i + 1);
+}
+
+// The selected control as the setting boxes read it.
+struct ShownControl
+{
+    const MappableButton& button;
+    DawMode mode;
+    int id;
+    ControlGroup group;
+    int typeCode;
+};
+
+// Each fills its box for the control and returns the item index to select; -1 selects nothing.
+
+int fillTypeBox(MapComboBox& box, const ShownControl& shown)
+{
+    if (shown.group == ControlGroup::keyBed)
+    {
+        addItems(box, velocityCurveNames());
+        return pianoRecord[3];
+    }
+    addNumberedItems(box, messageTypeDisplayNames());
+    if (shown.group == ControlGroup::pedalsAndWheels || !shown.mode.isHui())
+        return messageTypeIndexForCode(shown.typeCode);
+    return -1;
+}
+
+int fillChannelBox(MapComboBox& box, const ShownControl& shown)
+{
+    for (int channel = 1; channel <= 16; ++channel)
+        box.addItem(juce::String(channel), channel);
+    if (shown.group == ControlGroup::keyBed)
+        return pianoRecord[0] & 0x0F;
+    if (shown.group == ControlGroup::pedalsAndWheels)
+        return pedalTable[(size_t) controlRowForId(shown.id)][1] & 0x0F;
+    if (!shown.mode.isHui())
+        return channelForControl(shown.mode, shown.id) - 1;
+    return -1;
+}
+
+int fillNumberBox(MapComboBox& box, const ShownControl& shown)
+{
+    if (shown.group == ControlGroup::keyBed)
+    {
+        addItems(box, octaveShiftNames());
+        return pianoRecord[1] - 4;
+    }
+    if (shown.group == ControlGroup::pedalsAndWheels)
+    {
+        const auto& names = messageTypeItemNames(messageTypeIndexForCode(shown.typeCode));
+        for (int i = 0; i < itemNameCount; ++i)
+        {
+            box.addItem(numbered(i, names[i]), i + 1);
+            box.getItemValues().add(i);
+        }
+        return pedalTable[(size_t) controlRowForId(shown.id)][2];
+    }
+    const auto mode = shown.mode;
+    const auto kind = shown.button.getKind();
+    const int count = itemCountForKindForBox(mode, kind);
+    for (int i = 0; i < count; ++i)
+    {
+        box.addItem(numbered(i, itemNameByMessageType(mode, kind, i, shown.typeCode)), i + 1);
+        box.getItemValues().add(itemValueForIndexForBox(mode, kind, i));
+    }
+    if (!mode.isHui())
+        return indexOfItemValueForBox(mode, kind, currentNumberForControl(shown.id));
+    return -1;
+}
+
+int fillOptionBox(MapComboBox& box, const ShownControl& shown)
+{
+    if (shown.group == ControlGroup::keyBed)
+    {
+        addItems(box, transpositionNames());
+        return pianoRecord[2] - 4;
+    }
+    if (shown.group == ControlGroup::pedalsAndWheels)
+    {
+        addItems(box, sustainNames());
+        return hasPedalPolarity(shown.id) ? shown.button.getSustain() : -1;
+    }
+    if (!isUserDefinedMode(shown.mode))
+        return -1;
+    addNumberedItems(box, clockwiseNames());
+    return hasTurningDirection(shown.id) ? shown.button.getClockwise() : -1;
 }
 
 } // namespace
@@ -120,95 +212,24 @@ void ContentComponent::showControlSettings(MappableButton* button)
 
 void ContentComponent::fillSettingBox(MapComboBox* box, MappableButton* button)
 {
-    const auto mode = QuenPlus::getInstance()->getCurrentMode();
     const int id = button->getId();
-    const ControlKind kind = button->getKind();
     const auto group = groupOf(id);
-    const int typeCode = group == ControlGroup::keyBed ? 9 : button->getMessageTypeCode();
-    const bool hui = mode.isHui();
+    const ShownControl shown{*button, QuenPlus::getInstance()->getCurrentMode(), id, group,
+                             group == ControlGroup::keyBed ? StatusNibble::note
+                                                           : button->getMessageTypeCode()};
 
     box->clear(juce::dontSendNotification);
     box->getItemValues().clearQuick();
 
     int index = -1;
     if (box == &typeBox)
-    {
-        if (group == ControlGroup::keyBed)
-        {
-            addItems(*box, velocityCurveNames());
-            index = pianoRecord[3];
-        }
-        else
-        {
-            const auto& names = messageTypeDisplayNames();
-            for (int i = 0; i < names.size(); ++i)
-                box->addItem(numbered(i + 1, names[i]), i + 1);
-            if (group == ControlGroup::pedalsAndWheels || !hui)
-                index = messageTypeIndexForCode(typeCode);
-        }
-    }
+        index = fillTypeBox(*box, shown);
     else if (box == &channelBox)
-    {
-        for (int channel = 1; channel <= 16; ++channel)
-            box->addItem(juce::String(channel), channel);
-        if (group == ControlGroup::keyBed)
-            index = pianoRecord[0] & 0x0F;
-        else if (group == ControlGroup::pedalsAndWheels)
-            index = pedalTable[(size_t) controlRowForId(id)][1] & 0x0F;
-        else if (!hui)
-            index = channelForControl(mode, id) - 1;
-    }
+        index = fillChannelBox(*box, shown);
     else if (box == &numberBox)
-    {
-        if (group == ControlGroup::keyBed)
-        {
-            addItems(*box, octaveShiftNames());
-            index = pianoRecord[1] - 4;
-        }
-        else if (group == ControlGroup::pedalsAndWheels)
-        {
-            const auto& names = messageTypeItemNames(messageTypeIndexForCode(typeCode));
-            for (int i = 0; i < itemNameCount; ++i)
-            {
-                box->addItem(numbered(i, names[i]), i + 1);
-                box->getItemValues().add(i);
-            }
-            index = pedalTable[(size_t) controlRowForId(id)][2];
-        }
-        else
-        {
-            const int count = itemCountForKindForBox(mode, kind);
-            for (int i = 0; i < count; ++i)
-            {
-                box->addItem(numbered(i, itemNameByMessageType(mode, kind, i, typeCode)), i + 1);
-                box->getItemValues().add(itemValueForIndexForBox(mode, kind, i));
-            }
-            if (!hui)
-                index = indexOfItemValueForBox(mode, kind, currentNumberForControl(id));
-        }
-    }
+        index = fillNumberBox(*box, shown);
     else if (box == &optionBox)
-    {
-        if (group == ControlGroup::keyBed)
-        {
-            addItems(*box, transpositionNames());
-            index = pianoRecord[2] - 4;
-        }
-        else if (group == ControlGroup::pedalsAndWheels)
-        {
-            addItems(*box, sustainNames());
-            if (id == 32)
-                index = button->getSustain();
-        }
-        else if (isUserDefinedMode(mode))
-        {
-            const auto& names = clockwiseNames();
-            for (int i = 0; i < names.size(); ++i)
-                box->addItem(numbered(i + 1, names[i]), i + 1);
-            if (id == 18 || id == 20)
-                index = button->getClockwise();
-        }
-    }
+        index = fillOptionBox(*box, shown);
 
     box->setSelectedItemIndex(index, juce::dontSendNotification);
 }
@@ -264,9 +285,9 @@ void ContentComponent::comboBoxChanged(juce::ComboBox* box)
         const int index = selectedId - 1;
         if (keyBed)
             button->setTransposition(index);
-        else if (id == 32)
+        else if (hasPedalPolarity(id))
             button->setSustain(index);
-        else if (id == 18 || id == 20)
+        else if (hasTurningDirection(id))
             button->setClockwise(index);
     }
 }

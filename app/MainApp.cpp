@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "core/ItemNames.h"
 #include "core/QuenPlus.h"
+#include "platform/InstanceFolder.h"
 #include "platform/gui/ModalWindowStack.h"
 #include "platform/gui/UnchangedConfigureFilter.h"
 
@@ -23,24 +24,47 @@ MainApp::~MainApp() = default;
 
 const juce::String MainApp::getApplicationName()
 {
-    return "Tessark S (Ambrel III) Wrem";
+    return NERROW_PRODUCT_NAME;
 }
 
 const juce::String MainApp::getApplicationVersion()
 {
-    return juce::String("V") + "1.19";
+    return juce::String("V") + NERROW_VERSION;
+}
+
+juce::String MainApp::getInstanceName() const
+{
+    return "Nerrow";
 }
 
 bool MainApp::moreThanOneInstanceAllowed()
 {
-    return false;
+    // JUCE's lock is one file in the shared temporary folder for all users; where another user
+    // made it first, JUCE cannot open it and lets every start run. initialise takes a per-user
+    // lock instead.
+    return true;
 }
 
 void MainApp::initialise(const juce::String&)
 {
-    // JUCE has made the single-instance test before this runs; a second test would assert and
-    // drop the lock for a moment, so that two starts at once could both quit.
-    initialised = true;
+    const auto folder = nerrow::instanceFolder(getInstanceName());
+    const auto inFolder = [&folder](const char* name)
+    { return folder == juce::File() ? juce::File() : folder.getChildFile(name); };
+    const auto socketFile = inFolder("socket");
+    instanceLock = std::make_unique<nerrow::InstanceLock>(inFolder("lock"));
+    if (instanceLock->isHeldElsewhere())
+    {
+        // The command line goes to the running instance, which comes to the front. Nothing
+        // was made, so nothing is saved.
+        nerrow::InstanceListener::sendToRunningInstance(socketFile, getCommandLineParameters(),
+                                                        handOverTimeoutMs);
+        quit();
+        return;
+    }
+    if (!instanceLock->isHeld())
+        std::cerr << "No private folder for the single-instance lock: starting without it.\n";
+    attachDevices();
+
     // Without a display JUCE has no screen to place the window on and would crash; nothing has
     // been loaded yet, so nothing is saved on the way out.
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
@@ -50,9 +74,10 @@ void MainApp::initialise(const juce::String&)
         quit();
         return;
     }
-    instanceListener = std::make_unique<nerrow::InstanceListener>(
-        getApplicationName(),
-        [this](const juce::String& commandLine) { anotherInstanceStarted(commandLine); });
+    if (instanceLock->isHeld())
+        instanceListener = std::make_unique<nerrow::InstanceListener>(
+            socketFile,
+            [this](const juce::String& commandLine) { anotherInstanceStarted(commandLine); });
     quitSignals = std::make_unique<nerrow::QuitSignalHandler>([this] { systemRequestedQuit(); });
 
     nerrow::ignoreUnchangedSyntheticConfigures();
@@ -71,20 +96,12 @@ void MainApp::setupModel()
 
 void MainApp::shutdown()
 {
-    if (!initialised)
-    {
-        // JUCE sent this start away before initialise; its command line goes to the running
-        // instance, which comes to the front. Nothing else was made, so nothing is saved.
-        nerrow::InstanceListener::sendToRunningInstance(
-            getApplicationName(), getCommandLineParameters(), handOverTimeoutMs);
-        return;
-    }
-
     mainWindow.reset();
     // Deletes the service object only if it exists; its destructor saves the settings.
     QuenPlus::deleteInstance();
     quitSignals.reset();
     instanceListener.reset();
+    instanceLock.reset();
 }
 
 void MainApp::anotherInstanceStarted(const juce::String&)

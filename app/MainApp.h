@@ -3,6 +3,7 @@
 #include "app/DeferredQuit.h"
 #include "core/Mapping.h"
 #include "platform/InstanceListener.h"
+#include "platform/InstanceLock.h"
 #include "platform/QuitSignalHandler.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -29,15 +30,23 @@ public:
     // The default mapping, which creates the service object, then the stored settings.
     void setupModel();
 
+    // Names the single-instance lock and socket; builds that must not take each other's place
+    // name them apart.
+    virtual juce::String getInstanceName() const;
+
     MainWindow* getMainWindow() const { return mainWindow.get(); }
+
+protected:
+    // Runs once this start is the instance, before the settings are read.
+    virtual void attachDevices() {}
 
 private:
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<Mapping> mapping;
+    std::unique_ptr<nerrow::InstanceLock> instanceLock;
     std::unique_ptr<nerrow::InstanceListener> instanceListener;
     std::unique_ptr<nerrow::QuitSignalHandler> quitSignals;
     DeferredQuit deferredQuit;
-    bool initialised = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainApp)
 };

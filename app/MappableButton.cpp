@@ -1,22 +1,15 @@
 #include "app/MappableButton.h"
 #include "interp/SharedObjects.h"
 
+#include "core/ControlIds.h"
 #include "core/DawMode.h"
+#include "core/ImageWriter.h"
 #include "core/MappingKeys.h"
 #include "core/MessageType.h"
 #include "core/QuenPlus.h"
 
 namespace
 {
-
-constexpr int keyBedId = 31;
-constexpr int sustainPedalId = 32;
-constexpr int lastPedalAndWheelId = 35;
-
-bool isPedalOrWheel(int id)
-{
-    return id >= sustainPedalId && id <= lastPedalAndWheelId;
-}
 
 bool isUserDefinedCurrent()
 {
@@ -33,13 +26,6 @@ juce::uint8 withHighHalf(juce::uint8 byte, int high)
     return (juce::uint8)(((high & 0x0F) << 4) | (byte & 0x0F));
 }
 
-// A value pair whose order carries a pedal's polarity or a wheel's turning direction.
-void setValuePair(ControlRecord& record, bool swapped, int level)
-{
-    record[3] = (juce::uint8)(swapped ? level : 0);
-    record[4] = (juce::uint8)(swapped ? 0 : level);
-}
-
 } // namespace
 
 MappableButton::MappableButton(const juce::String& componentName) : juce::TextButton(componentName)
@@ -54,7 +40,7 @@ void MappableButton::bindToControl(juce::ValueTree control)
     boundId = (int) control.getProperty(MappingKeys::id);
     typeValue.referTo(control.getPropertyAsValue(MappingKeys::type, nullptr));
     chanValue.referTo(control.getPropertyAsValue(MappingKeys::chan, nullptr));
-    if (boundId == keyBedId)
+    if (isPianoControl(boundId))
     {
         octaveValue.referTo(control.getPropertyAsValue(MappingKeys::octave, nullptr));
         transpositionValue.referTo(control.getPropertyAsValue(MappingKeys::transposition, nullptr));
@@ -62,9 +48,9 @@ void MappableButton::bindToControl(juce::ValueTree control)
         return;
     }
     valueValue.referTo(control.getPropertyAsValue(MappingKeys::value, nullptr));
-    if (boundId == sustainPedalId)
+    if (hasPedalPolarity(boundId))
         sustainValue.referTo(control.getPropertyAsValue(MappingKeys::sustain, nullptr));
-    else if (boundId == 18 || boundId == 20)
+    else if (hasTurningDirection(boundId))
         clockwiseValue.referTo(control.getPropertyAsValue(MappingKeys::clockwise, nullptr));
 }
 
@@ -90,18 +76,18 @@ int MappableButton::getMessageTypeCode() const
 
 ControlRecord* MappableButton::editableRecord() const
 {
-    if (isPedalOrWheel(boundId))
+    if (isPedalAndWheelControl(boundId))
         return &pedalTable[(size_t) controlRowForId(boundId)];
     // A button bound to no control (a mapping that lacks it) has no row: writing row 0 would
     // change control 1's bytes behind the user's back.
-    if (boundId >= 1 && boundId != keyBedId && isUserDefinedCurrent())
+    if (boundId >= 1 && !isPianoControl(boundId) && isUserDefinedCurrent())
         return &userDefinedTable[(size_t) controlRowForId(boundId)];
     return nullptr;
 }
 
 void MappableButton::setChannel(int channel)
 {
-    if (boundId == keyBedId)
+    if (isPianoControl(boundId))
         pianoRecord[0] = withLowHalf(pianoRecord[0], channel - 1);
     else if (auto* record = editableRecord())
         (*record)[1] = withLowHalf((*record)[1], channel - 1);
@@ -145,13 +131,13 @@ void MappableButton::setTransposition(int transpositionIndex)
 
 void MappableButton::setSustain(int polarity)
 {
-    setValuePair(pedalTable[(size_t) controlRowForId(boundId)], polarity != 0, 127);
+    writeSustainPair(pedalTable[(size_t) controlRowForId(boundId)], polarity);
     sustainValue = polarity;
 }
 
 void MappableButton::setClockwise(int direction)
 {
     if (boundId >= 1 && isUserDefinedCurrent())
-        setValuePair(userDefinedTable[(size_t) controlRowForId(boundId)], direction != 0, 64);
+        writeClockwisePair(userDefinedTable[(size_t) controlRowForId(boundId)], direction);
     clockwiseValue = direction;
 }

@@ -2,6 +2,7 @@
 #include "interp/SharedObjects.h"
 
 #include "BinaryData.h"
+#include "core/ControlIds.h"
 #include "core/QuenPlus.h"
 
 namespace
@@ -145,7 +146,7 @@ void MixerSection::resized()
     for (size_t i = 0; i < std::size(buttonPlaces); ++i)
     {
         const auto& place = buttonPlaces[i];
-        const auto bounds = place.id == 31 ? keyBedPicture->getBounds() : place.bounds;
+        const auto bounds = isPianoControl(place.id) ? keyBedPicture->getBounds() : place.bounds;
         buttons[(int) i]->setBounds(bounds);
         if (place.label != nullptr)
             labels[labelIndex++]->setBounds(labelBoundsUnder(bounds));

@@ -1,5 +1,4 @@
 #include "core/ProductCatalogue.h"
-#include "firmware/CountUnitsWithProductId.h"
 #include "firmware/PortNameRules.h"
 #include "sim/SimMidiBackend.h"
 

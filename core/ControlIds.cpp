@@ -5,12 +5,12 @@
 
 bool isPianoControl(int id)
 {
-    return equals(id, 31);
+    return equals(id, keyBedId);
 }
 
 bool isPedalAndWheelControl(int id)
 {
-    return inRange(id, 32, 35);
+    return inRange(id, sustainPedalId, controlCount);
 }
 
 bool isButtonControl(int id)
@@ -20,12 +20,37 @@ bool isButtonControl(int id)
 
 bool isJogWheelControl(int id)
 {
-    return equals(id, 18);
+    return equals(id, jogWheelId);
 }
 
 bool isFaderControl(int id)
 {
-    return equals(id, 21);
+    return equals(id, faderId);
+}
+
+bool hasPedalPolarity(int id)
+{
+    return equals(id, sustainPedalId);
+}
+
+bool hasTurningDirection(int id)
+{
+    return isJogWheelControl(id) || equals(id, 20);
+}
+
+bool hasFixedMessageType(int id)
+{
+    return inRange(id, 19, 20);
+}
+
+bool hasFixedChannel(int id)
+{
+    return isFaderControl(id);
+}
+
+bool hasFixedNumber(int id)
+{
+    return equals(id, pitchWheelId);
 }
 
 int controlKindForId(int id)

@@ -57,7 +57,7 @@ void writePedalOrWheel(int id, const juce::ValueTree& control)
 {
     auto& row = pedalTable[(size_t) controlRowForId(id)];
     writeTypeChannelAndNumber(row, control);
-    if (equals(id, 32) && control.hasProperty(MappingKeys::sustain))
+    if (hasPedalPolarity(id) && control.hasProperty(MappingKeys::sustain))
         writeSustainPair(row, control[MappingKeys::sustain]);
 }
 
@@ -65,7 +65,7 @@ void writeUserDefinedControl(int id, const juce::ValueTree& control)
 {
     auto& row = userDefinedTable[(size_t) controlRowForId(id)];
     writeTypeChannelAndNumber(row, control);
-    if ((equals(id, 18) || equals(id, 20)) && control.hasProperty(MappingKeys::clockwise))
+    if (hasTurningDirection(id) && control.hasProperty(MappingKeys::clockwise))
         writeClockwisePair(row, control[MappingKeys::clockwise]);
 }
 
@@ -85,10 +85,17 @@ void writeControls(const Mapping& map, int firstId, int lastId, UnfitControls un
 
 bool controlValuesFit(const juce::ValueTree& control)
 {
-    const Range ranges[] = {{MappingKeys::chan, 1, 16},          {MappingKeys::value, 0, 127},
-                            {MappingKeys::curve, 0, 6},          {MappingKeys::octave, 4, 16},
-                            {MappingKeys::transposition, 4, 16}, {MappingKeys::sustain, 0, 1},
-                            {MappingKeys::clockwise, 0, 1}};
+    // clang-format off
+    const Range ranges[] = {
+        {MappingKeys::chan, 1, 16},
+        {MappingKeys::value, 0, 127},
+        {MappingKeys::curve, 0, 6},
+        {MappingKeys::octave, 4, 16},
+        {MappingKeys::transposition, 4, 16},
+        {MappingKeys::sustain, 0, 1},
+        {MappingKeys::clockwise, 0, 1},
+    };
+    // clang-format on
 
     return std::all_of(std::begin(ranges), std::end(ranges),
                        [&](const Range& range) { return fits(control, range); });
@@ -108,7 +115,7 @@ void writeClockwisePair(ControlRecord& row, int direction)
 
 void writeKeyBedAndPedals(const Mapping& map, UnfitControls unfit)
 {
-    writeControls(map, 31, 35, unfit,
+    writeControls(map, keyBedId, controlCount, unfit,
                   [](int id, const juce::ValueTree& control)
                   {
                       if (isPianoControl(id))

@@ -138,9 +138,9 @@ void Mapping::restoreDefaults()
         control.setProperty(MappingKeys::chan, channelForControl(mode, id), nullptr);
         control.setProperty(MappingKeys::value, defaultValueForControl(mode, id), nullptr);
 
-        if (equals(id, 32))
+        if (hasPedalPolarity(id))
             control.setProperty(MappingKeys::sustain, defaultSustainForControl(mode, id), nullptr);
-        else if (equals(id, 18) || equals(id, 20))
+        else if (hasTurningDirection(id))
             control.setProperty(MappingKeys::clockwise, clockwiseForControl(mode, id), nullptr);
     }
 }

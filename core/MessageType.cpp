@@ -4,7 +4,9 @@
 namespace
 {
 
-constexpr int messageTypeCodes[messageTypeCount] = {9, 11, 12, 14};
+constexpr int messageTypeCodes[messageTypeCount] = {StatusNibble::note, StatusNibble::controlChange,
+                                                    StatusNibble::programChange,
+                                                    StatusNibble::pitchBend};
 
 } // namespace
 

@@ -32,6 +32,18 @@ private:
 
 constexpr int messageTypeCount = 4;
 
+// The status nibbles (codes) of the four types.
+struct StatusNibble
+{
+    enum : int
+    {
+        note = 9,
+        controlChange = 11,
+        programChange = 12,
+        pitchBend = 14
+    };
+};
+
 // "note", "cc", "program", "pitch".
 const juce::StringArray& messageTypeNames();
 

@@ -3,6 +3,7 @@
 
 #include "core/ControlIds.h"
 #include "core/ControlKind.h"
+#include "core/MessageType.h"
 #include "core/QuenPlus.h"
 
 namespace
@@ -140,7 +141,7 @@ constexpr int controlRowIndex[] = {
     18, 19, 20, 0, 22, 23, 24, 0, 0, 0, 0,  0,  0,  0,  1,  2,  3,      // ids 19 to 35
 };
 
-static_assert(std::size(controlRowIndex) == 35);
+static_assert(std::size(controlRowIndex) == controlCount);
 
 const ControlRecord& modeRow(DawMode mode, int id)
 {
@@ -177,7 +178,7 @@ const ControlRecord* PresetTables::operator[](DawMode mode) const
 
 int ControlRowForId::operator()(int id) const
 {
-    return inRange(id, 1, 35) ? controlRowIndex[id - 1] : 0;
+    return inRange(id, 1, controlCount) ? controlRowIndex[id - 1] : 0;
 }
 
 void restorePresetTables(DawMode mode)
@@ -215,24 +216,24 @@ int messageTypeForControl(DawMode mode, int id)
     switch (controlKindForId(id))
     {
     case ControlKind::piano:
-        return 9;
+        return StatusNibble::note;
     case ControlKind::pedalAndWheel:
         return pedalRow(id)[0] & 0x0F;
     default:
-        return mode.isHui() ? 11 : modeRow(mode, id)[0] & 0x0F;
+        return mode.isHui() ? StatusNibble::controlChange : modeRow(mode, id)[0] & 0x0F;
     }
 }
 
 int clockwiseForControl(DawMode mode, int id)
 {
-    if (!equals(id, 18) && !equals(id, 20))
+    if (!hasTurningDirection(id))
         return 0;
     return modeRow(mode, id)[4] == 0 ? 1 : 0;
 }
 
 int defaultSustainForControl(DawMode, int id)
 {
-    return equals(id, 32) ? factoryPedalRows[0][3] : 0;
+    return hasPedalPolarity(id) ? factoryPedalRows[0][3] : 0;
 }
 
 int modeDefaultNumber(DawMode mode, int buttonIndex)

@@ -4,15 +4,13 @@
 #include "core/ProductId.h"
 #include "firmware/PortNameRules.h"
 #include "firmware/WizardState.h"
+#include "firmware/WizardTexts.h"
 
 namespace quorvale
 {
 
 namespace
 {
-
-constexpr const char* onlyOneDeviceText = "Connect ONLY the device you want to update.";
-constexpr const char* otherProductText = "The current Wrem cannot upgrade for this device.";
 
 ConnectDecision chosen(int productId)
 {
@@ -34,7 +32,7 @@ ConnectDecision askToLeave()
 ConnectDecision decideOnChosenDevice(const juce::String& deviceName, int chosenProductId,
                                      int launchPid, int previousPid)
 {
-    const int upgradePorts = countMidiPortsMatching(upgradeModePortText, true);
+    const int upgradePorts = countUpgradeModeOutputs();
     const int namePorts = countMidiPortsMatching(deviceName, true);
     const int unidentifiedChoice = acceptAnyProduct ? previousPid : launchPid;
 
@@ -44,18 +42,19 @@ ConnectDecision decideOnChosenDevice(const juce::String& deviceName, int chosenP
         {
             if (!tolerantMode)
                 return askToLeave();
-            return upgradePorts > 1 ? refused(onlyOneDeviceText) : chosen(unidentifiedChoice);
+            return upgradePorts > 1 ? refused(wizardText::onlyOneDevice)
+                                    : chosen(unidentifiedChoice);
         }
         if (tolerantMode && deviceName.matchesWildcard(makerPortPattern, true))
             return chosen(unidentifiedChoice);
-        return refused(unknownDeviceText);
+        return refused(wizardText::unknownDevice);
     }
 
     if (upgradePorts > 0)
         return askToLeave();
     if (!acceptAnyProduct && chosenProductId != launchPid)
-        return refused(otherProductText);
-    return namePorts > 1 ? refused(onlyOneDeviceText) : chosen(chosenProductId);
+        return refused(wizardText::otherProduct);
+    return namePorts > 1 ? refused(wizardText::onlyOneDevice) : chosen(chosenProductId);
 }
 
 } // namespace quorvale

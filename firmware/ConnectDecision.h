@@ -5,10 +5,6 @@
 namespace quorvale
 {
 
-// The refusal of a name that identifies no product; the Connect step shows the name before it.
-inline constexpr const char* unknownDeviceText =
-    "This device may be not able to be upgraded by this software.";
-
 // What the Connect step makes of the device the user chose.
 struct ConnectDecision
 {

@@ -4,6 +4,7 @@
 #include "core/HalfByteTransport.h"
 #include "firmware/WaitWithMessageLoop.h"
 #include "firmware/WizardState.h"
+#include "firmware/WizardTexts.h"
 
 #include <algorithm>
 
@@ -115,41 +116,56 @@ int MidiInputHandler::getProductId() const
 juce::Result MidiInputHandler::uploadFirmware()
 {
     if (input == nullptr)
-        return juce::Result::fail("No MIDI input device is open");
+        return juce::Result::fail(wizardText::noInputPort);
     if (output == nullptr)
-        return juce::Result::fail("No MIDI output device is open");
+        return juce::Result::fail(wizardText::noOutputPort);
 
     clearReplyFlags();
     const auto imageSize = image.size();
     if (imageSize < (size_t) smallestImage || imageSize > (size_t) largestImage)
-        return juce::Result::fail("Firmware exception!");
+        return juce::Result::fail(wizardText::imageOutOfRange);
 
     const int total = (int) imageSize + 3;
     paceCounter = 0;
 
-    owner.setUploadProgress(uploadStep, 0, total);
-    owner.setProgressText("Connecting...");
-    sendControlPacket(makeConnectPacket());
-    pollCounter = 0;
-    if (!pollUntil(connectAcknowledged))
+    auto result = connectPhase(total);
+    if (result.failed())
+        return result;
+
+    erasePhase(total);
+    result = dataPhase(total);
+    if (result.failed())
+        return result;
+
+    return resetPhase();
+}
+
+juce::Result MidiInputHandler::connectPhase(int total)
+{
+    showPhase(0, total, wizardText::connecting);
+    if (!sendAndAwait(makeConnectPacket(), connectAcknowledged))
     {
         clearReplyFlags();
-        return juce::Result::fail("Could not connect to hardware");
+        return juce::Result::fail(wizardText::cannotConnect);
     }
+    return juce::Result::ok();
+}
 
+void MidiInputHandler::erasePhase(int total)
+{
     waitWithMessageLoop(0);
-    owner.setUploadProgress(uploadStep, 1, total);
-    owner.setProgressText("Erasing...");
-    sendControlPacket(makeErasePacket(eraseModeForProductId(getProductId())));
-    pollCounter = 0;
+    showPhase(1, total, wizardText::erasing);
     // Some devices never report the erase; the blocks show whether it worked.
-    if (!pollUntil(eraseAcknowledged))
+    if (!sendAndAwait(makeErasePacket(eraseModeForProductId(getProductId())), eraseAcknowledged))
         clearReplyFlags();
+}
 
+juce::Result MidiInputHandler::dataPhase(int total)
+{
     waitWithMessageLoop(0);
-    owner.setUploadProgress(uploadStep, 2, total);
-    owner.setProgressText("Installing...");
+    showPhase(2, total, wizardText::installing);
 
+    const auto imageSize = image.size();
     std::uint8_t blockCounter = 0;
     for (size_t offset = 0; offset < imageSize; offset += firmwareBlockSize)
     {
@@ -162,30 +178,45 @@ juce::Result MidiInputHandler::uploadFirmware()
         if (!pollUntil(blockAcknowledged) && !pollUntil(blockAcknowledged))
         {
             clearReplyFlags();
-            return juce::Result::fail("Could not write new firmware");
+            return juce::Result::fail(wizardText::cannotWrite);
         }
 
         const auto done = std::min(offset + firmwareBlockSize, imageSize);
         owner.setUploadProgress(uploadStep, (int) done, total);
     }
+    return juce::Result::ok();
+}
 
+juce::Result MidiInputHandler::resetPhase()
+{
     waitWithMessageLoop(0);
-    owner.setProgressText("Resetting...");
+    owner.setProgressText(wizardText::resetting);
     resetAcknowledged.store(false);
-    sendControlPacket(makeResetPacket());
-    pollCounter = 0;
-    pollUntil(resetAcknowledged, &deviceError);
+    sendAndAwait(makeResetPacket(), resetAcknowledged, &deviceError);
 
     const bool acknowledged = resetAcknowledged.load();
     const bool failed = deviceError.load();
     clearReplyFlags();
     // The device only reports an error here when the new image did not take.
     if (!acknowledged && failed)
-        return juce::Result::fail("Your firmware has been upgraded! Power off your unit and wait "
-                                  "for 5 seconds, then turn back on for changes to take effect");
+        return juce::Result::fail(wizardText::powerCycleNeeded);
 
     waitWithMessageLoop(0);
     return juce::Result::ok();
+}
+
+void MidiInputHandler::showPhase(int done, int total, const juce::String& text)
+{
+    owner.setUploadProgress(uploadStep, done, total);
+    owner.setProgressText(text);
+}
+
+bool MidiInputHandler::sendAndAwait(const ControlPacket& packet, const std::atomic<bool>& flag,
+                                    const std::atomic<bool>* orFlag)
+{
+    sendControlPacket(packet);
+    pollCounter = 0;
+    return pollUntil(flag, orFlag);
 }
 
 void MidiInputHandler::handleIncomingMidiMessage(juce::MidiInput*, const juce::MidiMessage& message)

@@ -57,6 +57,17 @@ public:
     void sendStartMarker();
 
 private:
+    // The four phases of an upload, in order; a failure carries the text the wizard shows.
+    juce::Result connectPhase(int total);
+    void erasePhase(int total);
+    juce::Result dataPhase(int total);
+    juce::Result resetPhase();
+    // The upload step's progress and the phase's text.
+    void showPhase(int done, int total, const juce::String& text);
+    // Sends the packet and polls for its acknowledgement, the poll count starting afresh.
+    bool sendAndAwait(const ControlPacket& packet, const std::atomic<bool>& flag,
+                      const std::atomic<bool>* orFlag = nullptr);
+
     void sendByte(std::uint8_t byte);
     // A start marker, then the packet.
     void sendControlPacket(const ControlPacket& packet);

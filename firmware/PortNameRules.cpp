@@ -2,7 +2,7 @@
 #include "interp/SharedObjects.h"
 
 #include "core/ProductCatalogue.h"
-#include "firmware/IsAcceptedUpgradePort.h"
+#include "firmware/WizardState.h"
 #include "platform/MidiPorts.h"
 
 namespace quorvale
@@ -28,6 +28,18 @@ bool isFurtherPortName(const juce::String& name)
 {
     return name.matchesWildcard("MIDIOUT*", true) || name.matchesWildcard("MIDIIN*", true) ||
            name.matchesWildcard("* port ?", true);
+}
+
+// The upgrade-mode text in any case: what the counts of upgrade-mode ports look for.
+bool containsUpgradeModeText(const juce::String& name)
+{
+    return name.containsIgnoreCase(upgradeModePortText);
+}
+
+// A further port of a unit as the unit counts leave it out.
+bool isFurtherOutputOfUnit(const juce::String& name)
+{
+    return name.matchesWildcard("MIDIOUT? (*)", false);
 }
 
 } // namespace
@@ -108,6 +120,11 @@ int countMidiPortsMatching(const juce::String& text, bool outputs)
     return count;
 }
 
+int countUpgradeModeOutputs()
+{
+    return countMidiPortsMatching(upgradeModePortText, true);
+}
+
 int indexOfMidiPort(const juce::String& name, bool outputs)
 {
     const auto ports = getFilteredMidiPorts(outputs, true, true);
@@ -134,13 +151,89 @@ int countUpgradeAndTargetPorts(int productId, int weight)
     int targetPorts = 0;
     for (const auto& name : listedNames(true))
     {
-        if (name.containsIgnoreCase(upgradeModePortText))
+        if (containsUpgradeModeText(name))
             ++upgradePorts;
         if (getProductIdFromName(name) == product)
             ++targetPorts;
     }
 
     return upgradePorts * weight + juce::jmin(targetPorts, juce::jmax(0, weight - 1));
+}
+
+bool IsAcceptedUpgradePort::operator()(const juce::String& name) const
+{
+    if (isUpgradeModePortName(name))
+        return true;
+
+    return tolerantMode && !automaticMode &&
+           name.toLowerCase().trim().matchesWildcard(makerPortPattern, true);
+}
+
+int CountUnitsWithProductId::operator()(int productId) const
+{
+    const ProductId product(productId);
+    int count = 0;
+    for (const auto& name : getMidiPortDisplayNames(true, true, true))
+        if (getProductIdFromName(name) == product && !isFurtherOutputOfUnit(name))
+            ++count;
+
+    return count;
+}
+
+int CountUpgradeModeUnits::operator()() const
+{
+    int count = 0;
+    for (const auto& name : listedNames(true))
+        if (containsUpgradeModeText(name) && !isFurtherOutputOfUnit(name))
+            ++count;
+
+    return count;
+}
+
+juce::String ChooseDeviceName::operator()(const juce::StringArray& names, int productId,
+                                          bool allowFallback) const
+{
+    const ProductId product(productId);
+    juce::String result;
+    int best = -1;
+    for (const auto& name : names)
+    {
+        if (getProductIdFromName(name) == product)
+        {
+            const int number = portNumberOfName(name);
+            if (number > best)
+            {
+                best = number;
+                result = name;
+            }
+        }
+        else if (best == -1 && allowFallback && name.matchesWildcard(makerPortPattern, true))
+        {
+            result = name;
+        }
+    }
+
+    return result;
+}
+
+int PortNumberOfName::operator()(const juce::String& name) const
+{
+    if (!name.matchesWildcard("MIDIOUT*", false))
+        return 0;
+
+    // Past the end of a bare "MIDIOUT" this reads the terminating zero, which is no digit.
+    const auto c = name[7];
+    return (c >= '0' && c <= '9') ? (int) (c - '0') : -1;
+}
+
+int DigitBeforeFirstDot::operator()(const juce::String& text) const
+{
+    const int dot = text.indexOfChar('.');
+    if (dot <= 0)
+        return 0;
+
+    const auto c = text[dot - 1];
+    return (c >= '0' && c <= '9') ? (int) (c - '0') : 0;
 }
 
 } // namespace quorvale

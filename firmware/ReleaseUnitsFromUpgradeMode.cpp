@@ -2,7 +2,7 @@
 #include "interp/SharedObjects.h"
 
 #include "core/HalfByteTransport.h"
-#include "firmware/IsAcceptedUpgradePort.h"
+#include "firmware/PortNameRules.h"
 #include "firmware/UpgradePackets.h"
 #include "firmware/WaitWithMessageLoop.h"
 #include "platform/MidiPorts.h"

@@ -59,13 +59,19 @@ juce::String stepInstruction(int step, bool online)
     return juce::String(text.before) + "\"" + text.caption + "\"" + text.after;
 }
 
+juce::String stepLabel(int step)
+{
+    return "Step " + juce::String(step + 1);
+}
+
 juce::String firmwareBaseTitle()
 {
     if (repeatMode)
-        return juce::String::formatted("Firmware Upgrade[%d/%d]", finishedRuns, repeatSeriesLength);
+        return wizardText::title +
+               juce::String::formatted("[%d/%d]", finishedRuns, repeatSeriesLength);
     if (tolerantMode)
-        return "Firmware Upgrade.";
-    return "Firmware Upgrade";
+        return juce::String(wizardText::title) + ".";
+    return wizardText::title;
 }
 
 juce::String strcatAll(std::initializer_list<juce::StringRef> parts)

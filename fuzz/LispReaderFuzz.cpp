@@ -2,12 +2,16 @@
 #include "interp/LispCell.h"
 #include "interp/LispInterpreter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // Text nested deeper than the reader allows ends the process by design.
+    if (std::count(data, data + size, '(') > lispReadingLimit)
+        return 0;
     const std::string text(reinterpret_cast<const char*>(data), size);
     tokenise(text);
     const std::string printed = formatCell(parseText(text));

@@ -1,10 +1,43 @@
 #include "interp/ConsEvaluator.h"
 
 #include "interp/ConsPrimitives.h"
+#include "interp/LargeStack.h"
 
+#include <tuple>
+#include <utility>
 #include <vector>
 
-ConsCell* lispEval(ConsCell* expression)
+namespace
+{
+
+// Every level of evaluation takes less than this much stack, in the sanitizer build too.
+constexpr std::size_t stackBytesPerLevel = 4096;
+
+// Evaluations in progress, one inside another.
+int evalDepth = 0;
+
+// Whether this runs on the thread with the large stack.
+bool onLargeStack = false;
+
+// Runs the step on a thread with the large stack, unless it already runs there.
+template <typename Step> ConsCell* onEvaluationStack(const Step& step)
+{
+    if (onLargeStack)
+        return step();
+    ConsCell* result = nullptr;
+    runOnLargeStack(stackBytesPerLevel * lispEvalLimit,
+                    [&]
+                    {
+                        onLargeStack = true;
+                        result = step();
+                        onLargeStack = false;
+                    });
+    return result;
+}
+
+ConsCell* applyNested(ConsCell* function, ConsCell* arguments);
+
+ConsCell* evalNested(ConsCell* expression)
 {
     if (lispIsNumber(expression))
         return expression;
@@ -12,10 +45,29 @@ ConsCell* lispEval(ConsCell* expression)
         return lispLookup(expression);
     if (!lispIsPair(expression))
         return nullptr;
-    return lispApply(lispEval(lispCar(expression)), lispCdr(expression));
+    if (evalDepth >= lispEvalLimit)
+        return lispIntern("EVAL:TOO-DEEP");
+
+    ++evalDepth;
+    ConsCell* const result = applyNested(evalNested(lispCar(expression)), lispCdr(expression));
+    --evalDepth;
+    return result;
 }
 
-ConsCell* lispApply(ConsCell* function, ConsCell* arguments)
+ConsCell* evaluateArgumentsNested(ConsCell* forms)
+{
+    std::vector<ConsCell*> pending;
+    for (; lispIsPair(forms); forms = lispCdr(forms))
+        pending.push_back(lispCar(forms));
+
+    // Built from the back, so the last form is evaluated first, as a recursion on the cdr would.
+    ConsCell* values = nullptr;
+    for (auto form = pending.rbegin(); form != pending.rend(); ++form)
+        values = lispCons(evalNested(*form), values);
+    return values;
+}
+
+ConsCell* applyNested(ConsCell* function, ConsCell* arguments)
 {
     if (lispIsFunction(function))
     {
@@ -24,7 +76,7 @@ ConsCell* lispApply(ConsCell* function, ConsCell* arguments)
             return lispIntern("APPLY:NOPTR-IN-CFUNC");
         const std::int32_t arity = lispArity(function);
         if (arity > 0)
-            arguments = lispEvaluateArguments(arguments);
+            arguments = evaluateArgumentsNested(arguments);
         return lispCallNative(address, arity, arguments);
     }
 
@@ -35,7 +87,7 @@ ConsCell* lispApply(ConsCell* function, ConsCell* arguments)
     {
         ConsCell* const parameters = lispCar(lispCdr(function));
         ConsCell* const body = lispCdr(lispCdr(function));
-        ConsCell* const values = lispEvaluateArguments(arguments);
+        ConsCell* const values = evaluateArgumentsNested(arguments);
         ConsCell* const saved = lispEnvironmentList;
         lispEnvironmentList = lispBindParameters(parameters, values, saved);
         ConsCell* const result = lispEvaluateBody(body);
@@ -46,32 +98,49 @@ ConsCell* lispApply(ConsCell* function, ConsCell* arguments)
     return lispCons(lispIntern("EVAL:ERROR"), lispCons(function, arguments));
 }
 
+} // namespace
+
+ConsCell* lispEval(ConsCell* expression)
+{
+    // Only applications go deep.
+    if (!lispIsPair(expression))
+        return evalNested(expression);
+    return onEvaluationStack([&] { return evalNested(expression); });
+}
+
+ConsCell* lispApply(ConsCell* function, ConsCell* arguments)
+{
+    return onEvaluationStack([&] { return applyNested(function, arguments); });
+}
+
 ConsCell* lispEvaluateArguments(ConsCell* forms)
 {
-    std::vector<ConsCell*> pending;
-    for (; lispIsPair(forms); forms = lispCdr(forms))
-        pending.push_back(lispCar(forms));
-
-    // Built from the back, so the last form is evaluated first, as a recursion on the cdr would.
-    ConsCell* values = nullptr;
-    for (auto form = pending.rbegin(); form != pending.rend(); ++form)
-        values = lispCons(lispEval(*form), values);
-    return values;
+    return onEvaluationStack([&] { return evaluateArgumentsNested(forms); });
 }
 
 ConsCell* lispEqual(ConsCell* a, ConsCell* b)
 {
+    // The cdrs still to compare, of pairs whose cars are being compared: nesting takes no stack.
+    std::vector<std::pair<ConsCell*, ConsCell*>> pendingCdrs;
     for (;;)
     {
-        if (a == b)
+        if (a != b)
+        {
+            if (lispTag(a) != lispTag(b))
+                return nullptr;
+            if (lispIsPair(a))
+            {
+                pendingCdrs.emplace_back(lispCdr(a), lispCdr(b));
+                a = lispCar(a);
+                b = lispCar(b);
+                continue;
+            }
+            if (!lispIsNumber(a) || lispNumberValue(a) != lispNumberValue(b))
+                return nullptr;
+        }
+        if (pendingCdrs.empty())
             return lispBoolean(true);
-        if (lispTag(a) != lispTag(b))
-            return nullptr;
-        if (lispIsNumber(a))
-            return lispBoolean(lispNumberValue(a) == lispNumberValue(b));
-        if (!lispIsPair(a) || lispIsNull(lispEqual(lispCar(a), lispCar(b))))
-            return nullptr;
-        a = lispCdr(a);
-        b = lispCdr(b);
+        std::tie(a, b) = pendingCdrs.back();
+        pendingCdrs.pop_back();
     }
 }

@@ -3,13 +3,14 @@
 #include "interp/LispInterpreter.h"
 #include "interp/SharedObjects.h"
 
+#include <utility>
+
 LispEnvironment::LispEnvironment(const std::vector<LispCell>& parameters,
-                                 const std::vector<LispCell>& arguments,
-                                 LispEnvironment* outerEnvironment)
+                                 std::vector<LispCell> arguments, LispEnvironment* outerEnvironment)
     : outer(outerEnvironment)
 {
     for (std::size_t i = 0; i < parameters.size(); ++i)
-        bindings[parameters[i].text] = i < arguments.size() ? arguments[i] : nilCell;
+        bindings[parameters[i].text] = i < arguments.size() ? std::move(arguments[i]) : nilCell;
 }
 
 LispEnvironment& LispEnvironment::find(const std::string& name)

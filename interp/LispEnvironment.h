@@ -14,7 +14,7 @@ public:
 
     // Binds each parameter's name to the argument at its place; a parameter without an argument
     // is bound to nil, surplus arguments are ignored, and a repeated name takes the later value.
-    LispEnvironment(const std::vector<LispCell>& parameters, const std::vector<LispCell>& arguments,
+    LispEnvironment(const std::vector<LispCell>& parameters, std::vector<LispCell> arguments,
                     LispEnvironment* outer);
 
     // The innermost environment of the chain that binds the name. When none does, writes

@@ -11,6 +11,13 @@ class LispEnvironment;
 // at the end.
 std::list<std::string> tokenise(const std::string& text);
 
+// How deep lists may nest, in read text and in the values that "list" and "cons" make, and how
+// deep evaluations may nest in one another. Past either the interpreter ends with "recursion too
+// deep" (see endInterpreter). Evaluation runs on a thread of its own, whose stack holds
+// lispEvaluationLimit levels in every build.
+constexpr int lispReadingLimit = 10000;
+constexpr int lispEvaluationLimit = 20000;
+
 // Reads one expression, taking its tokens from the front of the list. Running out of tokens
 // closes the lists still open; no tokens at all read as the empty symbol.
 LispCell parseTokens(std::list<std::string>& tokens);
@@ -22,9 +29,11 @@ LispCell parseText(const std::string& text);
 LispCell makeAtom(const std::string& token);
 
 // Evaluates with lexical scope. A form or call that lacks an element or argument takes nil for
-// it. Unbound symbols and calls of non-procedures end the process (see endInterpreter).
-LispCell evaluate(LispCell x, LispEnvironment* env);
+// it. Unbound symbols, calls of non-procedures and evaluation nested too deep end the process (see
+// endInterpreter).
+LispCell evaluate(const LispCell& x, LispEnvironment* env);
 
+// Lists nested however deep are formatted without deep recursion.
 std::string formatCell(const LispCell& cell);
 
 std::string numberToText(std::int32_t n);

@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cstdint>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -146,8 +148,29 @@ LispCell primitiveTail(const Arguments& arguments)
     return result;
 }
 
+// Values nest no deeper than read text may, so that copying, destroying and printing them stays
+// well inside the stack. Ends the interpreter when a list made around the element would nest
+// deeper.
+void checkElementNesting(const LispCell& element)
+{
+    // Cells still to look into, each with how deep it nests inside the list made around it.
+    std::vector<std::pair<const LispCell*, int>> pending{{&element, 2}};
+    while (!pending.empty())
+    {
+        const auto [cell, depth] = pending.back();
+        pending.pop_back();
+        if (cell->type != LispCellType::List && cell->list.empty())
+            continue;
+        if (depth > lispReadingLimit)
+            endInterpreter("recursion too deep\n");
+        for (const LispCell& inner : cell->list)
+            pending.emplace_back(&inner, depth + 1);
+    }
+}
+
 LispCell primitiveCons(const Arguments& arguments)
 {
+    checkElementNesting(argument(arguments, 0));
     LispCell result(LispCellType::List);
     result.list.push_back(argument(arguments, 0));
     const std::vector<LispCell>& tail = argument(arguments, 1).list;
@@ -162,6 +185,8 @@ LispCell primitiveLength(const Arguments& arguments)
 
 LispCell primitiveList(const Arguments& arguments)
 {
+    for (const LispCell& element : arguments)
+        checkElementNesting(element);
     LispCell result(LispCellType::List);
     result.list = arguments;
     return result;

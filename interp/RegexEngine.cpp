@@ -12,7 +12,23 @@ std::jmp_buf reErrorJump;
 const char* reSubjectStart = nullptr;
 int reStatus = 0;
 
-const char* const reMessages[] = {"", "syntax error", "internal error"};
+// Statuses of a rejected pattern, which index the messages.
+enum ReStatus
+{
+    ReSyntaxError = 1,
+    ReInternalError = 2,
+    ReTooDeep = 3
+};
+const char* const reMessages[] = {"", "syntax error", "internal error", "pattern too deep"};
+
+// Groups open around the parser's cursor, and calls of reMatchHere in progress. Past the limits
+// the pattern is rejected as too deep, long before the stack runs out.
+int reGroupDepth = 0;
+int reMatchDepth = 0;
+bool reMatchTooDeep = false;
+
+// The second branches of alternations still to try, innermost last (see reMatchHere).
+std::vector<const ReNode*>& reBranches = *new std::vector<const ReNode*>();
 
 // Freed nodes wait in freeNodes[0, freeNodeCount) for the next patterns: compiling on every call
 // would otherwise spend most of its time in the allocator. A compilation only takes nodes, so the
@@ -25,9 +41,9 @@ std::size_t freeNodeCountBeforeCompiling = 0;
 // Nodes the compilation in progress had to allocate anew.
 std::vector<ReNode*> newlyAllocatedNodes;
 
-[[noreturn]] void reFail()
+[[noreturn]] void reFail(ReStatus status = ReSyntaxError)
 {
-    std::longjmp(reErrorJump, 1);
+    std::longjmp(reErrorJump, status);
 }
 
 void reReleaseNode(ReNode* node)
@@ -111,9 +127,12 @@ ReNode* reParseAtom()
     {
     case '(':
     {
+        if (++reGroupDepth > reGroupLimit)
+            reFail(ReTooDeep);
         ++reCursor;
         ReNode* group = reParseAlternation();
         reExpect(')');
+        --reGroupDepth;
         return group;
     }
     case '.':
@@ -206,7 +225,7 @@ ReNode* reParseWholePattern()
     if (*reCursor != '\0')
     {
         reDiscardCompiledNodes();
-        reStatus = 2;
+        reStatus = ReInternalError;
         return nullptr;
     }
     return tree;
@@ -266,7 +285,7 @@ const char* reMatchStar(const ReNode* node, const char* p)
     {
         if (const char* r = reMatchHere(node->link[0], s))
             return r;
-        if (s == p)
+        if (s == p || reMatchTooDeep)
             return nullptr;
     }
 }
@@ -331,42 +350,62 @@ const char* reNextAnchored(const ReAnchor& anchor, const char* p)
     return found != nullptr ? found - anchor.offset : nullptr;
 }
 
-} // namespace
-
-ReNode* reCompile(const char* pattern)
+// Whether the node's anchors let it match at p.
+bool reAnchorsHold(const ReNode& node, const char* p)
 {
-    reCursor = pattern;
-    reStartCompiling();
-    if (setjmp(reErrorJump) != 0)
-    {
-        reDiscardCompiledNodes();
-        reStatus = 1;
-        return nullptr;
-    }
-    return reParseWholePattern();
+    if ((node.bol | node.eol) == 0)
+        return true;
+    if (node.bol && p != reSubjectStart)
+        return false;
+    return !(node.eol && (*p == '\0' || p[1] != '\0'));
 }
 
-const char* reMatchHere(const ReNode* node, const char* p)
+// Tries the alternation's branches at p in the written order, up to its own second branch, which
+// is left to the caller. Alternatives nest to the left, so this walks down the chain of first
+// branches and tries the second branches on the way back, innermost first: however many there
+// are, they take one level of recursion.
+const char* reMatchBranches(const ReNode* node, const char* p)
+{
+    const std::size_t base = reBranches.size();
+    const ReNode* first = node;
+    do
+    {
+        reBranches.push_back(first->link[1]);
+        first = first->link[0];
+    } while (first != nullptr && first->kind == ReAlternation && reAnchorsHold(*first, p));
+
+    const char* r =
+        first != nullptr && first->kind == ReAlternation ? nullptr : reMatchHere(first, p);
+    while (r == nullptr && reBranches.size() > base + 1 && !reMatchTooDeep)
+    {
+        const ReNode* branch = reBranches.back();
+        reBranches.pop_back();
+        r = reMatchHere(branch, p);
+    }
+    reBranches.resize(base);
+    return r;
+}
+
+const char* reMatchSequence(const ReNode* node, const char* p)
 {
     // Plain characters and second branches continue in this loop; only what must come back to
     // try another way recurses.
     for (;;)
     {
+        if (reMatchTooDeep)
+            return nullptr;
         if (node == nullptr)
             return p;
-        if ((node->bol | node->eol) != 0)
-        {
-            if (node->bol && p != reSubjectStart)
-                return nullptr;
-            if (node->eol && (*p == '\0' || p[1] != '\0'))
-                return nullptr;
-        }
+        if (!reAnchorsHold(*node, p))
+            return nullptr;
 
         switch (node->kind)
         {
         case ReAlternation:
-            if (const char* r = reMatchHere(node->link[0], p))
+            if (const char* r = reMatchBranches(node, p))
                 return r;
+            if (reMatchTooDeep)
+                return nullptr;
             node = node->link[1];
             break;
         case RePlus:
@@ -391,6 +430,43 @@ const char* reMatchHere(const ReNode* node, const char* p)
     }
 }
 
+} // namespace
+
+ReNode* reCompile(const char* pattern)
+{
+    reCursor = pattern;
+    reGroupDepth = 0;
+    reStartCompiling();
+    switch (setjmp(reErrorJump))
+    {
+    case 0:
+        return reParseWholePattern();
+    case ReTooDeep:
+        reStatus = ReTooDeep;
+        break;
+    default:
+        reStatus = ReSyntaxError;
+        break;
+    }
+    reDiscardCompiledNodes();
+    return nullptr;
+}
+
+const char* reMatchHere(const ReNode* node, const char* p)
+{
+    if (reMatchDepth == 0)
+        reMatchTooDeep = false;
+    if (reMatchTooDeep || reMatchDepth >= reMatchLimit)
+    {
+        reMatchTooDeep = true;
+        return nullptr;
+    }
+    ++reMatchDepth;
+    const char* const r = reMatchSequence(node, p);
+    --reMatchDepth;
+    return r;
+}
+
 int reSearch(const char* pattern, const char* subject, const char** start, const char** end)
 {
     ReNode* tree = reCompile(pattern);
@@ -410,7 +486,15 @@ int reSearch(const char* pattern, const char* subject, const char** start, const
             if (p == nullptr)
                 break;
         }
-        if (const char* r = reMatchHere(tree, p))
+        const char* const r = reMatchHere(tree, p);
+        // A match found while a deeper way could not be tried may not be the first one.
+        if (reMatchTooDeep)
+        {
+            reStatus = ReTooDeep;
+            result = -1;
+            break;
+        }
+        if (r != nullptr)
         {
             if (start != nullptr)
                 *start = p;

@@ -4,9 +4,13 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -21,7 +25,8 @@ namespace
 
 // A command line is short; anything longer is not one of ours.
 constexpr size_t maxMessageBytes = 64 * 1024;
-constexpr int readTimeoutMs = 2000;
+// How long a sender waits for the listener to take its message.
+constexpr int replyTimeoutMs = 2000;
 constexpr int retryIntervalMs = 50;
 
 bool makeAddress(const juce::File& file, sockaddr_un& address)
@@ -54,6 +59,19 @@ bool waitReadable(int fd, int timeoutMs)
     return result > 0;
 }
 
+double nowMs()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
+
+// A taken message is answered by closing; a refused one by a byte first.
+void refuse(int fd)
+{
+    const char refused = 'n';
+    [[maybe_unused]] const auto sent = ::send(fd, &refused, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::close(fd);
+}
+
 bool sendAll(int fd, const char* data, size_t size)
 {
     while (size > 0)
@@ -71,19 +89,60 @@ bool sendAll(int fd, const char* data, size_t size)
 
 } // namespace
 
-juce::File InstanceListener::getSocketFile(const juce::String& applicationName)
+struct InstanceListener::Client
 {
-    // The folder of JUCE's single-instance lock.
-    juce::File folder("/var/tmp");
-    if (!folder.isDirectory())
-        folder = juce::File("/tmp");
-    return folder.getChildFile(juce::File::createLegalFileName(
-        applicationName + "." + juce::String((int) ::getuid()) + ".socket"));
-}
+    int fd;
+    double deadlineMs;
+    std::string received;
+};
 
-InstanceListener::InstanceListener(const juce::String& applicationName, Callback callback)
-    : juce::Thread("Instance listener"), socketFile(getSocketFile(applicationName)),
-      onMessage(std::make_shared<Callback>(std::move(callback)))
+// Hands command lines to the message thread with at most one call pending there, so that
+// nothing piles up while the message thread is busy.
+class InstanceListener::Delivery : public std::enable_shared_from_this<Delivery>
+{
+public:
+    explicit Delivery(Callback callbackToUse) : callback(std::move(callbackToUse)) {}
+
+    void post(const juce::String& commandLine)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if ((int) pending.size() >= maxPendingMessages)
+            pending.pop_front();
+        pending.push_back(commandLine);
+        if (posted)
+            return;
+        posted = true;
+        std::weak_ptr<Delivery> target = shared_from_this();
+        juce::MessageManager::callAsync(
+            [target]
+            {
+                if (auto delivery = target.lock())
+                    delivery->deliver();
+            });
+    }
+
+private:
+    void deliver()
+    {
+        std::deque<juce::String> taken;
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            taken.swap(pending);
+            posted = false;
+        }
+        for (const auto& commandLine : taken)
+            callback(commandLine);
+    }
+
+    const Callback callback;
+    std::mutex mutex;
+    std::deque<juce::String> pending;
+    bool posted = false;
+};
+
+InstanceListener::InstanceListener(const juce::File& socketFileToUse, Callback callback)
+    : juce::Thread("Instance listener"), socketFile(socketFileToUse),
+      delivery(std::make_shared<Delivery>(std::move(callback)))
 {
     sockaddr_un address;
     if (!makeAddress(socketFile, address))
@@ -104,7 +163,7 @@ InstanceListener::InstanceListener(const juce::String& applicationName, Callback
         return;
     struct stat bound;
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::chmod(address.sun_path, 0600) != 0 || ::listen(fd, 8) != 0 ||
+        ::chmod(address.sun_path, 0600) != 0 || ::listen(fd, maxClients) != 0 ||
         ::lstat(address.sun_path, &bound) != 0 || ::pipe2(wakeFds, O_CLOEXEC) != 0)
     {
         ::close(fd);
@@ -134,69 +193,108 @@ InstanceListener::~InstanceListener()
     ::close(wakeFds[1]);
 }
 
+// One thread serves every client at once, each within its own deadline, so a client that is
+// slow or silent holds up nobody else.
 void InstanceListener::run()
 {
+    std::vector<Client> clients;
+    clients.reserve(maxClients);
+    std::vector<pollfd> entries;
+    entries.reserve(maxClients + 2);
     while (!threadShouldExit())
     {
-        pollfd entries[2] = {{listenFd, POLLIN, 0}, {wakeFds[0], POLLIN, 0}};
-        if (::poll(entries, 2, -1) < 0)
+        const bool accepting = (int) clients.size() < maxClients;
+        entries.clear();
+        entries.push_back({wakeFds[0], POLLIN, 0});
+        // poll ignores a negative descriptor: while full, later clients wait in the backlog.
+        entries.push_back({accepting ? listenFd : -1, POLLIN, 0});
+        const double now = nowMs();
+        int timeoutMs = -1;
+        for (const auto& client : clients)
         {
-            if (errno == EINTR)
-                continue;
-            return;
+            entries.push_back({client.fd, POLLIN, 0});
+            const int left = std::max(0, (int) std::ceil(client.deadlineMs - now));
+            timeoutMs = timeoutMs < 0 ? left : std::min(timeoutMs, left);
         }
-        if ((entries[1].revents & POLLIN) != 0)
-            return;
-        if ((entries[0].revents & POLLIN) == 0)
-            continue;
+        if (::poll(entries.data(), (nfds_t) entries.size(), timeoutMs) < 0 && errno != EINTR)
+            break;
+        if (entries[0].revents != 0)
+            break;
 
-        const int connection = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection < 0)
-            continue;
-        if (peerIsSameUser(connection))
-            serve(connection);
-        ::close(connection);
+        const double afterPoll = nowMs();
+        for (size_t i = 0; i < clients.size(); ++i)
+        {
+            auto& client = clients[i];
+            if (entries[i + 2].revents != 0 && !readFrom(client))
+                client.fd = -1;
+            else if (afterPoll >= client.deadlineMs)
+            {
+                refuse(client.fd);
+                client.fd = -1;
+            }
+        }
+        clients.erase(std::remove_if(clients.begin(), clients.end(),
+                                     [](const Client& client) { return client.fd < 0; }),
+                      clients.end());
+
+        if (accepting && (entries[1].revents & POLLIN) != 0)
+            acceptClient(clients);
     }
+    for (const auto& client : clients)
+        ::close(client.fd);
 }
 
-void InstanceListener::serve(int connection)
+void InstanceListener::acceptClient(std::vector<Client>& clients)
 {
-    juce::MemoryBlock received;
+    const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0)
+        return;
+    if (!peerIsSameUser(fd))
+    {
+        ::close(fd);
+        return;
+    }
+    clients.push_back({fd, nowMs() + clientDeadlineMs, {}});
+}
+
+bool InstanceListener::readFrom(Client& client)
+{
     char buffer[4096];
     for (;;)
     {
-        if (!waitReadable(connection, readTimeoutMs))
-            return;
-        const auto count = ::read(connection, buffer, sizeof(buffer));
+        const auto count = ::read(client.fd, buffer, sizeof(buffer));
         if (count < 0 && errno == EINTR)
             continue;
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
         if (count < 0)
-            return;
-        if (count == 0)
             break;
-        received.append(buffer, (size_t) count);
-        if (received.getSize() > maxMessageBytes)
-            return;
-    }
-
-    const auto commandLine = juce::String::fromUTF8(static_cast<const char*>(received.getData()),
-                                                    (int) received.getSize());
-    std::weak_ptr<Callback> target = onMessage;
-    juce::MessageManager::callAsync(
-        [target, commandLine]
+        if (count == 0)
         {
-            if (auto callback = target.lock())
-                (*callback)(commandLine);
-        });
+            const auto& text = client.received;
+            // A command line holds no NUL, and JUCE's UTF-8 reading runs past the end of an
+            // invalid sequence.
+            if (text.find('\0') != std::string::npos ||
+                !juce::CharPointer_UTF8::isValidString(text.data(), (int) text.size()))
+                break;
+            delivery->post(juce::String::fromUTF8(text.data(), (int) text.size()));
+            ::close(client.fd);
+            return false;
+        }
+        client.received.append(buffer, (size_t) count);
+        if (client.received.size() > maxMessageBytes)
+            break;
+    }
+    refuse(client.fd);
+    return false;
 }
 
-bool InstanceListener::sendToRunningInstance(const juce::String& applicationName,
+bool InstanceListener::sendToRunningInstance(const juce::File& socketFile,
                                              const juce::String& commandLine, int timeoutMs)
 {
     sockaddr_un address;
-    if (!makeAddress(getSocketFile(applicationName), address))
+    if (!makeAddress(socketFile, address))
         return false;
-
     const double deadline = clock().nowMs() + timeoutMs;
     for (;;)
     {
@@ -208,9 +306,9 @@ bool InstanceListener::sendToRunningInstance(const juce::String& applicationName
             const auto text = commandLine.toStdString();
             bool taken = peerIsSameUser(fd) && sendAll(fd, text.data(), text.size()) &&
                          ::shutdown(fd, SHUT_WR) == 0;
-            // The listener closes once it has read everything.
+            // The listener closes once it has taken the message; it answers a refusal first.
             char byte;
-            taken = taken && waitReadable(fd, readTimeoutMs) && ::read(fd, &byte, 1) == 0;
+            taken = taken && waitReadable(fd, replyTimeoutMs) && ::read(fd, &byte, 1) == 0;
             ::close(fd);
             return taken;
         }

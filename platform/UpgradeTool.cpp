@@ -1,17 +1,14 @@
 #include "platform/UpgradeTool.h"
 
+#include "platform/ChildCommand.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
-
-extern char** environ;
 
 namespace nerrow
 {
@@ -83,43 +80,6 @@ bool waitForExit(pid_t pid, SteadyClock::time_point deadline)
     }
 }
 
-class SpawnSettings
-{
-public:
-    SpawnSettings(int outputFd)
-    {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, outputFd, 1);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-
-        // A group of its own, so that ending it at the limit also ends what it started.
-        posix_spawnattr_init(&attributes);
-        sigset_t none;
-        sigemptyset(&none);
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGPIPE);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setsigdefault(&attributes, &defaults);
-        posix_spawnattr_setpgroup(&attributes, 0);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                                  POSIX_SPAWN_SETSIGDEF);
-    }
-
-    ~SpawnSettings()
-    {
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&actions);
-    }
-
-    SpawnSettings(const SpawnSettings&) = delete;
-    SpawnSettings& operator=(const SpawnSettings&) = delete;
-
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-};
-
 } // namespace
 
 CommandOutput runCommandCaptureOutput(const juce::StringArray& arguments, int timeLimitMs)
@@ -128,36 +88,16 @@ CommandOutput runCommandCaptureOutput(const juce::StringArray& arguments, int ti
     if (arguments.isEmpty())
         return output;
 
-    std::vector<std::string> storage;
-    for (const auto& argument : arguments)
-        storage.push_back(argument.toStdString());
-    std::vector<char*> argv;
-    for (auto& argument : storage)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
+    ChildCommand command;
+    if (!startChildCommand(arguments, {}, command))
         return output;
-
-    pid_t pid = 0;
-    int spawnError = 0;
-    {
-        SpawnSettings settings(fds[1]);
-        spawnError = posix_spawn(&pid, argv[0], &settings.actions, &settings.attributes,
-                                 argv.data(), environ);
-    }
-    close(fds[1]);
-    if (spawnError != 0)
-    {
-        close(fds[0]);
-        return output;
-    }
+    const auto pid = command.pid;
     output.started = true;
 
     const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeLimitMs);
-    const bool ended = readUntilEnd(fds[0], output.text, deadline) && waitForExit(pid, deadline);
-    close(fds[0]);
+    const bool ended =
+        readUntilEnd(command.outputFd, output.text, deadline) && waitForExit(pid, deadline);
+    close(command.outputFd);
 
     if (!ended)
     {

@@ -1,4 +1,4 @@
-# Shared by scripts/run and scripts/test: system packages and the build.
+# Shared by scripts/run and scripts/test: system packages, the build, a program's screenshot.
 # NERROW_JOBS sets how many compile and test jobs run at once (default: every core).
 # shellcheck shell=bash
 
@@ -16,7 +16,7 @@ PACKAGES=(
     juce-modules-source libcurl4-openssl-dev ca-certificates
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core
-    xvfb xauth xdotool imagemagick openbox x11-utils libx11-dev
+    xvfb xauth xdotool imagemagick openbox x11-utils libx11-dev zenity
     python3 openssl
     clang libclang-rt-14-dev
     util-linux procps
@@ -62,4 +62,29 @@ build() {
     shift
     cmake -S "$ROOT" -B "$ROOT/$dir" "$@" >/dev/null || die "cmake could not configure $dir"
     cmake --build "$ROOT/$dir" -j "$JOBS" || die "the build in $dir failed"
+}
+
+# screenshot_window <program> <picture>: on the current display, under a window manager, starts
+# the program, saves a picture of its window (of the whole screen when none shows within 30 s)
+# and makes the program quit. A failed picture is reported and does not stop the script.
+screenshot_window() {
+    local program="$1" picture="$2" app window=""
+    openbox >/dev/null 2>&1 &
+    "$program" &
+    app=$!
+    for _ in $(seq 150); do
+        window="$(xdotool search --onlyvisible --name "^Tessark S" 2>/dev/null | head -n 1)" || true
+        [ -n "$window" ] && break
+        sleep 0.2
+    done
+    sleep 1
+    if [ -n "$window" ]; then
+        import -frame -window "$window" "$picture" || true
+    else
+        echo "No window showed; the screenshot is of the whole screen."
+        import -window root "$picture" || true
+    fi
+    # A termination signal makes the application quit as from its close button.
+    kill "$app" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
 }

@@ -8,17 +8,18 @@
 class SimMainApp : public MainApp
 {
 public:
-    void initialise(const juce::String& commandLine) override
-    {
-        rig = std::make_unique<SimulatedRig>();
-        MainApp::initialise(commandLine);
-    }
+    // Its own lock and socket: the simulated build and the real one run side by side.
+    juce::String getInstanceName() const override { return "NerrowSim"; }
 
     void shutdown() override
     {
         MainApp::shutdown();
         rig.reset();
     }
+
+protected:
+    // Only once this start is the instance: the rig writes the device log anew.
+    void attachDevices() override { rig = std::make_unique<SimulatedRig>(); }
 
 private:
     std::unique_ptr<SimulatedRig> rig;

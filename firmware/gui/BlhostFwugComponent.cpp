@@ -1,6 +1,7 @@
 #include "firmware/gui/BlhostFwugComponent.h"
 #include "interp/SharedObjects.h"
 
+#include "firmware/WizardTexts.h"
 #include "firmware/gui/UpgraderAbout.h"
 
 namespace quorvale
@@ -22,7 +23,7 @@ void showCentredLabel(juce::Component& parent, juce::Label& label, const juce::S
 BlhostFwugComponent::BlhostFwugComponent(int productIdToUse, bool onlineToUse)
     : online(onlineToUse), productId(productIdToUse)
 {
-    showCentredLabel(*this, progressLabel, "Upgrade Progress");
+    showCentredLabel(*this, progressLabel, wizardText::progressCaption);
     showCentredLabel(*this, firstInfoLabel, {});
     showCentredLabel(*this, secondInfoLabel, {});
 
@@ -30,10 +31,10 @@ BlhostFwugComponent::BlhostFwugComponent(int productIdToUse, bool onlineToUse)
     progressBar.setColour(juce::ProgressBar::foregroundColourId, juce::Colours::skyblue);
     addAndMakeVisible(progressBar);
 
-    loadFirmwareButton.setButtonText("Load Firmware");
-    updateNameButton.setButtonText("Update Device Name");
-    okButton.setButtonText("OK");
-    cancelButton.setButtonText("Cancel");
+    loadFirmwareButton.setButtonText(wizardText::loadFirmwareButton);
+    updateNameButton.setButtonText(wizardText::updateNameButton);
+    okButton.setButtonText(wizardText::okButton);
+    cancelButton.setButtonText(wizardText::cancelButton);
     for (auto* button : {&loadFirmwareButton, &updateNameButton, &okButton, &cancelButton})
     {
         button->addListener(this);

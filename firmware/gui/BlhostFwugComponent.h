@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ProductId.h"
+#include "firmware/WizardTexts.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -33,9 +34,9 @@ public:
     void closeDialog();
 
 private:
-    const juce::StringRef appName = "Quorvale Firmware Upgrader";
-    const juce::StringRef appVersion = "1.57";
-    const juce::StringRef releaseYears = "2018-2022";
+    const juce::StringRef appName = wizardText::upgraderName;
+    const juce::StringRef appVersion = wizardText::upgraderVersion;
+    const juce::StringRef releaseYears = wizardText::upgraderReleaseYears;
 
     const bool online;
     const ProductId productId;

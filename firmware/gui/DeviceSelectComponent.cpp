@@ -2,10 +2,10 @@
 #include "interp/SharedObjects.h"
 
 #include "core/ProductCatalogue.h"
-#include "firmware/CountUpgradeModeUnits.h"
 #include "firmware/PortNameRules.h"
 #include "firmware/WaitWithMessageLoop.h"
 #include "firmware/WizardState.h"
+#include "firmware/WizardTexts.h"
 #include "platform/gui/ChoicePanelDialog.h"
 #include "platform/gui/ChoicePanelLayout.h"
 #include "platform/gui/Dialogs.h"
@@ -31,9 +31,9 @@ juce::StringArray displayList()
 DeviceSelectComponent::DeviceSelectComponent(int productIdToUse, const juce::String& targetToFind)
     : juce::Component("DeviceSelectComponent"), targetName(targetToFind), productId(productIdToUse)
 {
-    okButton.setButtonText("OK");
+    okButton.setButtonText(wizardText::okButton);
     addAndMakeVisible(okButton);
-    cancelButton.setButtonText("Cancel");
+    cancelButton.setButtonText(wizardText::cancelButton);
     addAndMakeVisible(cancelButton);
     addAndMakeVisible(deviceBox);
 
@@ -47,7 +47,7 @@ DeviceSelectComponent::DeviceSelectComponent(int productIdToUse, const juce::Str
     if (index == -1)
     {
         nerrow::dialogs().showMessageBox(juce::MessageBoxIconType::NoIcon, {},
-                                         "Warning: Cannot find target unit!", {}, nullptr);
+                                         wizardText::targetNotFound, {}, nullptr);
         deviceBox.setSelectedItemIndex(0, juce::dontSendNotification);
     }
     else
@@ -109,8 +109,8 @@ bool DeviceSelectComponent::confirmSelection()
     // first of them: the image checked for one product could reach another product's unit.
     if (upgradePortChoice && countUpgradeModeUnits() > 1)
     {
-        nerrow::dialogs().showMessageBox(juce::MessageBoxIconType::InfoIcon, "Firmware Upgrade",
-                                         "Connect ONLY the device you want to update.", {}, this);
+        nerrow::dialogs().showMessageBox(juce::MessageBoxIconType::InfoIcon, wizardText::title,
+                                         wizardText::onlyOneDevice, {}, this);
         return false;
     }
 
@@ -121,7 +121,7 @@ bool DeviceSelectComponent::confirmSelection()
 
 int DeviceSelectComponent::runInDialog(juce::Component* centreAround)
 {
-    return nerrow::runChoicePanelDialog(*this, "Choose Your Quorvale Device", centreAround);
+    return nerrow::runChoicePanelDialog(*this, wizardText::deviceDialogTitle, centreAround);
 }
 
 void DeviceSelectComponent::resized()

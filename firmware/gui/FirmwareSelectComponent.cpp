@@ -4,6 +4,7 @@
 #include "firmware/FirmwareServer.h"
 #include "firmware/PortNameRules.h"
 #include "firmware/WizardState.h"
+#include "firmware/WizardTexts.h"
 #include "platform/gui/ChoicePanelLayout.h"
 
 namespace quorvale
@@ -12,9 +13,9 @@ namespace quorvale
 FirmwareSelectComponent::FirmwareSelectComponent(const juce::ValueTree& firmwares)
     : juce::Component("DeviceSelectComponent"), entries(firmwares.createCopy())
 {
-    okButton.setButtonText("OK");
+    okButton.setButtonText(wizardText::okButton);
     addAndMakeVisible(okButton);
-    cancelButton.setButtonText("Cancel");
+    cancelButton.setButtonText(wizardText::cancelButton);
     addAndMakeVisible(cancelButton);
     addAndMakeVisible(versionBox);
 

@@ -15,10 +15,6 @@ namespace quorvale
 namespace
 {
 
-constexpr const char* noteMessage =
-    "If your connected Quorvale product model name does not appear on the pull-down menu, select "
-    "\"USB Audio Device\" as the MIDI In/Out device";
-
 // Layout: the step row of five cells and the instruction rows below it.
 constexpr int cellWidth = 90;
 constexpr int cellGap = 6;
@@ -71,16 +67,15 @@ FirmwareUpgradeComponent::FirmwareUpgradeComponent(int productIdToUse, bool onli
     if (online)
         firmwares = juce::ValueTree("firmwares");
 
-    showLabel(*this, progressLabel, "Upgrade Progress", juce::Justification::centred);
+    showLabel(*this, progressLabel, wizardText::progressCaption, juce::Justification::centred);
     progressBar.setPercentageDisplay(true);
     progressBar.setColour(juce::ProgressBar::foregroundColourId, juce::Colours::skyblue);
     addAndMakeVisible(progressBar);
 
     for (int step = 0; step < wizardStepCount; ++step)
     {
-        const auto number = juce::String(step + 1);
-        showLabel(*this, stepLabels[step], "Step " + number, juce::Justification::centred);
-        showLabel(*this, stepCaptions[step], "Step " + number + ":", juce::Justification::topLeft);
+        showLabel(*this, stepLabels[step], stepLabel(step), juce::Justification::centred);
+        showLabel(*this, stepCaptions[step], stepLabel(step) + ":", juce::Justification::topLeft);
         showLabel(*this, stepTexts[step], stepInstruction(step, online),
                   juce::Justification::topLeft);
         stepTexts[step].setMinimumHorizontalScale(1.0f);
@@ -90,8 +85,8 @@ FirmwareUpgradeComponent::FirmwareUpgradeComponent(int productIdToUse, bool onli
         addAndMakeVisible(stepButtons[step]);
     }
 
-    showLabel(*this, noteCaption, "Note:", juce::Justification::topLeft);
-    showLabel(*this, noteText, noteMessage, juce::Justification::topLeft);
+    showLabel(*this, noteCaption, wizardText::noteCaption, juce::Justification::topLeft);
+    showLabel(*this, noteText, wizardText::note, juce::Justification::topLeft);
 
     setWantsKeyboardFocus(true);
     updateStepButtons();
@@ -155,7 +150,7 @@ bool FirmwareUpgradeComponent::keyPressed(const juce::KeyPress& key)
         else if (letter == tolerantKey)
         {
             tolerantMode = !tolerantMode;
-            setWindowTitle(juce::String("Firmware Upgrade") + (tolerantMode ? "." : ""));
+            setWindowTitle(juce::String(wizardText::title) + (tolerantMode ? "." : ""));
         }
         else if (letter == anyProductKey)
         {

@@ -4,6 +4,7 @@
 #include "firmware/MidiInputHandler.h"
 #include "firmware/UploadOwner.h"
 #include "firmware/WizardState.h"
+#include "firmware/WizardTexts.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -112,9 +113,16 @@ private:
     void setWindowTitle(const juce::String& title);
     void startStep(int step);
 
-    const juce::StringRef appName = "Quorvale Firmware Upgrader";
-    const juce::StringRef appVersion = "1.57";
-    const juce::StringRef releaseYears = "2018-2022";
+    // The Connect step's parts. The boot-loader route is true when it chose the device itself,
+    // without the device dialog.
+    struct ConnectError;
+    bool connectBootLoaderUnit(ConnectError& error);
+    void waitForCandidatePort();
+    void reportConnectError(const ConnectError& error);
+
+    const juce::StringRef appName = wizardText::upgraderName;
+    const juce::StringRef appVersion = wizardText::upgraderVersion;
+    const juce::StringRef releaseYears = wizardText::upgraderReleaseYears;
 
     bool online;
     const bool launchOnline;

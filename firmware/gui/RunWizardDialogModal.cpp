@@ -3,6 +3,7 @@
 
 #include "firmware/ReleaseUnitsFromUpgradeMode.h"
 #include "firmware/WizardState.h"
+#include "firmware/WizardTexts.h"
 #include "firmware/gui/FirmwareUpgradeComponent.h"
 #include "firmware/gui/WizardDialogWindow.h"
 #include "platform/gui/Dialogs.h"
@@ -27,18 +28,9 @@ int runWizardDialogModal(int productId, juce::Component* parent, bool showWarnin
 
 bool confirmUpgradeStart()
 {
-    const juce::String warning = "\n"
-                                 "* IMPORTANT WARNING! *\n"
-                                 "\n"
-                                 "FAILURE TO FOLLOW THESE INSTRUCTIONS COULD DAMAGE YOUR DEVICE!!\n"
-                                 "\n"
-                                 "- Connect ONLY the device you want to update\n"
-                                 "- Make sure the power supply is connected (if any)\n"
-                                 "- Connect device directly to computer (no hub)\n"
-                                 "- Do not touch device during firmware update";
-    return nerrow::dialogs().showOkCancelBox(juce::MessageBoxIconType::InfoIcon,
-                                             "Firmware Upgrader about to start", warning, "OK",
-                                             "Cancel", nullptr);
+    return nerrow::dialogs().showOkCancelBox(
+        juce::MessageBoxIconType::InfoIcon, wizardText::startTitle, wizardText::startWarning,
+        wizardText::okButton, wizardText::cancelButton, nullptr);
 }
 
 } // namespace quorvale

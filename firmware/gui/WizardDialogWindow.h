@@ -1,5 +1,7 @@
 #pragma once
 
+#include "firmware/WizardTexts.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace quorvale
@@ -12,7 +14,7 @@ class FirmwareUpgradeComponent;
 class WizardDialogWindow : public juce::DialogWindow
 {
 public:
-    static constexpr const char* title = "FIRMWARE UPGRADE";
+    static constexpr const char* title = wizardText::windowTitle;
 
     // Takes ownership of the wizard; centred around the given component (the screen when null).
     WizardDialogWindow(FirmwareUpgradeComponent* wizard, juce::Component* centreAround);

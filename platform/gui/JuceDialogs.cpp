@@ -1,7 +1,27 @@
 #include "platform/gui/JuceDialogs.h"
 
+#include "platform/gui/DesktopFileDialog.h"
+#include "platform/gui/PathBox.h"
+
 namespace nerrow
 {
+
+namespace
+{
+
+// Never JUCE's own file browser: its folder listing overflows a heap buffer on a file name that
+// is not valid UTF-8.
+juce::File chooseFile(const FileRequest& request)
+{
+    const auto program =
+        findDesktopFileDialog(juce::SystemStats::getEnvironmentVariable("PATH", {}));
+    if (program != juce::File())
+        if (const auto chosen = runDesktopFileDialog(program, request))
+            return *chosen;
+    return PathBox::ask(request);
+}
+
+} // namespace
 
 void JuceDialogs::showMessageBox(juce::MessageBoxIconType icon, const juce::String& title,
                                  const juce::String& message, const juce::String& buttonText,
@@ -11,8 +31,7 @@ void JuceDialogs::showMessageBox(juce::MessageBoxIconType icon, const juce::Stri
 }
 
 void JuceDialogs::showMessageBoxAsync(juce::MessageBoxIconType icon, const juce::String& title,
-                                      const juce::String& message,
-                                      const juce::String& buttonText,
+                                      const juce::String& message, const juce::String& buttonText,
                                       juce::Component* associatedComponent)
 {
     juce::AlertWindow::showMessageBoxAsync(icon, title, message, buttonText, associatedComponent);
@@ -30,20 +49,14 @@ bool JuceDialogs::showOkCancelBox(juce::MessageBoxIconType icon, const juce::Str
 juce::File JuceDialogs::browseForFileToOpen(const juce::String& title, const juce::File& initial,
                                             const juce::String& filePatterns)
 {
-    juce::FileChooser chooser(title, initial, filePatterns, true);
-    if (chooser.browseForFileToOpen())
-        return chooser.getResult();
-    return {};
+    return chooseFile({title, initial, filePatterns, false, false});
 }
 
 juce::File JuceDialogs::browseForFileToSave(const juce::String& title, const juce::File& initial,
                                             const juce::String& filePatterns,
                                             bool warnAboutOverwriting)
 {
-    juce::FileChooser chooser(title, initial, filePatterns, true);
-    if (chooser.browseForFileToSave(warnAboutOverwriting))
-        return chooser.getResult();
-    return {};
+    return chooseFile({title, initial, filePatterns, true, warnAboutOverwriting});
 }
 
 int JuceDialogs::runModal(juce::DialogWindow::LaunchOptions& options)

@@ -8,20 +8,83 @@
 TEST(ControlIds, KindAndButtonIndexOfEveryId)
 {
     // id: kind, button index
+    // clang-format off
     const std::map<int, std::pair<int, int>> expected = {
-        {0, {-1, -1}},  {1, {2, 0}},    {2, {2, 1}},    {3, {2, 2}},    {4, {2, 3}},
-        {5, {2, 4}},    {6, {2, 5}},    {7, {2, 6}},    {8, {2, 7}},    {9, {2, 8}},
-        {10, {2, 9}},   {11, {2, 10}},  {12, {2, 11}},  {13, {2, 12}},  {14, {2, 13}},
-        {15, {2, 14}},  {16, {2, 15}},  {17, {2, 16}},  {18, {3, -1}},  {19, {2, 18}},
-        {20, {2, 19}},  {21, {4, -1}},  {22, {-1, -1}}, {23, {-1, -1}}, {24, {-1, -1}},
-        {25, {-1, -1}}, {26, {-1, -1}}, {27, {-1, -1}}, {28, {-1, -1}}, {29, {-1, -1}},
-        {30, {-1, -1}}, {31, {0, -1}},  {32, {1, -1}},  {33, {1, -1}},  {34, {1, -1}},
-        {35, {1, -1}},  {36, {-1, -1}}, {-1, {-1, -1}}};
+        {0, {-1, -1}},
+        {1, {2, 0}},
+        {2, {2, 1}},
+        {3, {2, 2}},
+        {4, {2, 3}},
+        {5, {2, 4}},
+        {6, {2, 5}},
+        {7, {2, 6}},
+        {8, {2, 7}},
+        {9, {2, 8}},
+        {10, {2, 9}},
+        {11, {2, 10}},
+        {12, {2, 11}},
+        {13, {2, 12}},
+        {14, {2, 13}},
+        {15, {2, 14}},
+        {16, {2, 15}},
+        {17, {2, 16}},
+        {18, {3, -1}},
+        {19, {2, 18}},
+        {20, {2, 19}},
+        {21, {4, -1}},
+        {22, {-1, -1}},
+        {23, {-1, -1}},
+        {24, {-1, -1}},
+        {25, {-1, -1}},
+        {26, {-1, -1}},
+        {27, {-1, -1}},
+        {28, {-1, -1}},
+        {29, {-1, -1}},
+        {30, {-1, -1}},
+        {31, {0, -1}},
+        {32, {1, -1}},
+        {33, {1, -1}},
+        {34, {1, -1}},
+        {35, {1, -1}},
+        {36, {-1, -1}},
+        {-1, {-1, -1}},
+    };
+    // clang-format on
 
     for (const auto& [id, kindAndIndex] : expected)
     {
         EXPECT_EQ(controlKindForId(id), kindAndIndex.first) << id;
         EXPECT_EQ(buttonIndexForControl(id), kindAndIndex.second) << id;
+    }
+}
+
+TEST(ControlIds, OptionsAndFixedSettingsOfEveryId)
+{
+    struct Settings
+    {
+        bool pedalPolarity, turningDirection, fixedMessageType, fixedChannel, fixedNumber;
+    };
+    // Every id not listed has none of them.
+    // clang-format off
+    const std::map<int, Settings> expected = {
+        {18, {false, true,  false, false, false}},
+        {19, {false, false, true,  false, false}},
+        {20, {false, true,  true,  false, false}},
+        {21, {false, false, false, true,  false}},
+        {32, {true,  false, false, false, false}},
+        {34, {false, false, false, false, true}},
+    };
+    // clang-format on
+
+    for (int id = -1; id <= controlCount + 1; ++id)
+    {
+        const auto found = expected.find(id);
+        const auto settings = found != expected.end() ? found->second : Settings{};
+        EXPECT_EQ(hasPedalPolarity(id), settings.pedalPolarity) << id;
+        EXPECT_EQ(hasTurningDirection(id), settings.turningDirection) << id;
+        EXPECT_EQ(hasFixedMessageType(id), settings.fixedMessageType) << id;
+        EXPECT_EQ(hasFixedChannel(id), settings.fixedChannel) << id;
+        EXPECT_EQ(hasFixedNumber(id), settings.fixedNumber) << id;
     }
 }
 
@@ -117,10 +180,19 @@ TEST(DawMode, NamesDisplayNamesAndProtocols)
 
 TEST(DawMode, NamesAreTrimmedThenComparedExactly)
 {
+    // clang-format off
     const std::pair<const char*, int> cases[] = {
-        {" Reaper ", 7},        {"\tPro Tools\n", 5}, {"reaper", 1},       {"", 1},
-        {"Logic Pro (MCP)", 1}, {"User  Defined", 1}, {"  Studio One", 8}, {"Bitwig", 10},
-        {"Nuendo", 0}};
+        {" Reaper ", 7},
+        {"\tPro Tools\n", 5},
+        {"reaper", 1},
+        {"", 1},
+        {"Logic Pro (MCP)", 1},
+        {"User  Defined", 1},
+        {"  Studio One", 8},
+        {"Bitwig", 10},
+        {"Nuendo", 0},
+    };
+    // clang-format on
 
     for (const auto& [name, value] : cases)
         EXPECT_EQ(DawMode(juce::String(name)).getValue(), value) << name;

@@ -62,6 +62,30 @@ protected:
         pause(200);
     }
 
+    // Answers the desktop's file dialog, a window of another program, as a person does: once it
+    // holds the focus, types the path over whatever it proposes or highlights, then Return; waits
+    // until it is gone. A Return taken by the dialog's completion list is pressed again, as a
+    // person would, while the dialog still holds the focus.
+    void answerFileDialog(const juce::String& title, const juce::File& file)
+    {
+        const auto pattern = "^" + title + "$";
+        const auto dialog = desktop->waitForWindow(pattern, 20000);
+        ASSERT_TRUE(dialog.isNotEmpty()) << "no " << title << " dialog";
+        const auto focused = [&] {
+            return desktop->run({"xdotool", "getactivewindow"}).trim() == dialog;
+        };
+        ASSERT_TRUE(waitUntil(focused, 15000)) << title << " never had the focus";
+        screenshot(title);
+        desktop->run({"xdotool", "type", "--delay", "20", file.getFullPathName()});
+        const auto gone = [&] { return desktop->findWindows(pattern).isEmpty(); };
+        for (int attempt = 0; attempt < 3 && !gone() && focused(); ++attempt)
+        {
+            desktop->run({"xdotool", "key", "Return"});
+            waitUntil(gone, 4000);
+        }
+        ASSERT_TRUE(waitUntil(gone, 15000)) << "the " << title << " dialog stayed";
+    }
+
     // The program's windows on the screen; its menus and message boxes are windows of their own.
     int visibleWindows(const SpawnedProcess& program) const
     {

@@ -79,25 +79,6 @@ protected:
         return desktop->waitForWindow("^" + title + "$", dialogTimeoutMs);
     }
 
-    void chooseFile(const juce::String& title, const juce::File& file)
-    {
-        const auto dialog = waitForDialog(title);
-        ASSERT_TRUE(dialog.isNotEmpty()) << "no " << title << " dialog";
-        // The chooser's file box lies 64 pixels above its bottom edge.
-        const auto geometry = desktop->run({"xdotool", "getwindowgeometry", dialog});
-        const int height = geometry.fromFirstOccurrenceOf("Geometry: ", false, false)
-                               .fromFirstOccurrenceOf("x", false, false)
-                               .getIntValue();
-        desktop->run({"xdotool", "mousemove", "--window", dialog, "300", juce::String(height - 64),
-                      "click", "1"});
-        pause();
-        desktop->run({"xdotool", "type", "--delay", "20", file.getFullPathName()});
-        screenshot(title);
-        press("Return");
-        press("Return");
-        pause();
-    }
-
     // Sends, and answers the message box; the keyboard's image as the device log has it.
     juce::String send()
     {
@@ -170,7 +151,7 @@ TEST_F(EditorRoad, EditSendSaveLoadAndRestartAgree)
 
     const auto file = simFolder.getChildFile("road.wrem");
     clickAt(saveAt);
-    chooseFile("Save Mapping", file);
+    answerFileDialog("Save Mapping", file);
     ASSERT_TRUE(file.existsAsFile()) << "the mapping was not saved";
 
     clickAt(control5At);
@@ -178,7 +159,7 @@ TEST_F(EditorRoad, EditSendSaveLoadAndRestartAgree)
     EXPECT_NE(send(), sent);
 
     clickAt(loadAt);
-    chooseFile("Load Mapping", file);
+    answerFileDialog("Load Mapping", file);
     screenshot("loaded");
     EXPECT_EQ(send(), sent);
 

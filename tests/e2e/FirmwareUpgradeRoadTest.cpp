@@ -1,5 +1,6 @@
 #include "tests/e2e/DesktopTest.h"
 #include "tests/support/CatalogueServer.h"
+#include "tests/support/HostileFile.h"
 #include "tests/support/TempFolder.h"
 
 #include <memory>
@@ -28,23 +29,24 @@ const juce::Point<int> dialogOkAt{140, 175};
 const char* const catalogue =
     R"(<firmwares><firmware pid="79" name="HalvetPro" version="2.03" fw="halvet/halvet_pro_ex_2.03.bin"/></firmwares>)";
 
-juce::MemoryBlock firmwareImage()
+juce::MemoryBlock firmwareImage(size_t size = 3 * 512 + 100, size_t seed = 0)
 {
-    juce::MemoryBlock image(3 * 512 + 100);
+    juce::MemoryBlock image(size);
     for (size_t i = 0; i < image.getSize(); ++i)
-        image[i] = (char) ((i * 13 + i / 512) % 251);
+        image[i] = (char) ((i * 13 + i / 512 + seed) % 251);
     return image;
 }
 
-// The image as the device rebuilds it, in the log's hexadecimal form: whole blocks, the last
-// one padded with 0xFF.
-juce::String paddedHex(juce::MemoryBlock image)
+// The image as the device rebuilds and logs it: its size in whole blocks, then the bytes in
+// hexadecimal, the last block padded with 0xFF.
+juce::String expectedLogImage(juce::MemoryBlock image)
 {
     const auto size = image.getSize();
     image.setSize((size + 511) / 512 * 512);
     for (auto i = size; i < image.getSize(); ++i)
         image[i] = (char) 0xFF;
-    return juce::String::toHexString(image.getData(), (int) image.getSize());
+    return juce::String((int) image.getSize()) + " bytes " +
+           juce::String::toHexString(image.getData(), (int) image.getSize());
 }
 
 // The simulated build driven as a person drives it, on a display of its own, with the firmware
@@ -90,6 +92,61 @@ protected:
         clickAt(dialog, at + juce::Point<int>((width - 300) / 2, (height - 200) / 2));
     }
 
+    // From the editor's button to the wizard with the unit in upgrade mode, its upgrade port
+    // taken: the Connect, Enter and Activate steps as a person does them.
+    void openWizardAndActivate()
+    {
+        clickAt(editor, firmwareUpgradeAt);
+        ASSERT_TRUE(waitForWindow("^Firmware Upgrader about to start$").isNotEmpty())
+            << "no start warning";
+        screenshot("warning");
+        press("Return");
+
+        wizard = waitForWindow("^FIRMWARE UPGRADE$");
+        ASSERT_TRUE(wizard.isNotEmpty()) << "no wizard";
+        screenshot("wizard");
+
+        // Connect: the keyboard is preselected; the person takes the unit below it in the list.
+        clickAt(wizard, stepButtonAt(0));
+        auto dialog = waitForWindow("^Choose Your Quorvale Device$");
+        ASSERT_TRUE(dialog.isNotEmpty()) << "no device dialog";
+        const int windows = visibleWindows(*program);
+        clickInDialog(dialog, dialogListAt);
+        ASSERT_TRUE(waitUntil([&] { return visibleWindows(*program) > windows; }))
+            << "no list opened";
+        press("Down");
+        screenshot("device-list");
+        press("Return");
+        ASSERT_TRUE(waitUntil([&] { return visibleWindows(*program) == windows; }))
+            << "the list stayed";
+        clickInDialog(dialog, dialogOkAt);
+        ASSERT_TRUE(waitForWindow("^Firmware Upgrade: HalvetPro$").isNotEmpty())
+            << "the unit was not taken";
+
+        // Enter, then Activate with the upgrade-mode port preselected.
+        clickAt(wizard, stepButtonAt(1));
+        ASSERT_TRUE(waitUntil([&] { return logLine("upgradeable received f0").isNotEmpty(); }))
+            << "no enter message reached the unit";
+        pause(2500);
+        clickAt(wizard, stepButtonAt(2));
+        dialog = waitForWindow("^Choose Your Quorvale Device$");
+        ASSERT_TRUE(dialog.isNotEmpty()) << "no upgrade-port dialog";
+        screenshot("upgrade-port");
+        clickInDialog(dialog, dialogOkAt);
+        pause(800);
+    }
+
+    // Upgrade, and the image as the unit reports it; empty when it reported none.
+    juce::String upgrade()
+    {
+        clickAt(wizard, stepButtonAt(4));
+        EXPECT_TRUE(waitForWindow("^Firmware Upgrade Success$").isNotEmpty()) << "no success box";
+        screenshot("success");
+        press("Return");
+        waitUntil([&] { return logLine(" upgradeable image ").isNotEmpty(); }, 10000);
+        return logLine(" upgradeable image ");
+    }
+
     juce::String waitForWindow(const juce::String& pattern) const
     {
         return desktop->waitForWindow(pattern, dialogTimeoutMs);
@@ -108,6 +165,7 @@ protected:
     juce::File log = simFolder.getChildFile("devices.log");
     std::unique_ptr<SpawnedProcess> program;
     juce::String editor;
+    juce::String wizard;
 };
 
 } // namespace
@@ -116,47 +174,12 @@ TEST_F(FirmwareUpgradeRoad, FromTheEditorsButtonToTheDeviceReportingItsNewImage)
 {
     start();
 
-    clickAt(editor, firmwareUpgradeAt);
-    ASSERT_TRUE(waitForWindow("^Firmware Upgrader about to start$").isNotEmpty())
-        << "no start warning";
-    screenshot("warning");
-    press("Return");
-
-    const auto wizard = waitForWindow("^FIRMWARE UPGRADE$");
-    ASSERT_TRUE(wizard.isNotEmpty()) << "no wizard";
-    screenshot("wizard");
-
-    // Connect: the keyboard is preselected; the person takes the unit below it in the list.
-    clickAt(wizard, stepButtonAt(0));
-    auto dialog = waitForWindow("^Choose Your Quorvale Device$");
-    ASSERT_TRUE(dialog.isNotEmpty()) << "no device dialog";
-    const int windows = visibleWindows(*program);
-    clickInDialog(dialog, dialogListAt);
-    ASSERT_TRUE(waitUntil([&] { return visibleWindows(*program) > windows; })) << "no list opened";
-    press("Down");
-    screenshot("device-list");
-    press("Return");
-    ASSERT_TRUE(waitUntil([&] { return visibleWindows(*program) == windows; }))
-        << "the list stayed";
-    clickInDialog(dialog, dialogOkAt);
-    ASSERT_TRUE(waitForWindow("^Firmware Upgrade: HalvetPro$").isNotEmpty())
-        << "the unit was not taken";
-
-    // Enter, then Activate with the upgrade-mode port preselected.
-    clickAt(wizard, stepButtonAt(1));
-    ASSERT_TRUE(waitUntil([&] { return logLine("upgradeable received f0").isNotEmpty(); }))
-        << "no enter message reached the unit";
-    pause(2500);
-    clickAt(wizard, stepButtonAt(2));
-    dialog = waitForWindow("^Choose Your Quorvale Device$");
-    ASSERT_TRUE(dialog.isNotEmpty()) << "no upgrade-port dialog";
-    screenshot("upgrade-port");
-    clickInDialog(dialog, dialogOkAt);
-    pause(800);
+    openWizardAndActivate();
+    ASSERT_FALSE(HasFatalFailure());
 
     // Select Version: the catalogue's one entry, downloaded.
     clickAt(wizard, stepButtonAt(3));
-    dialog = waitForWindow("^Firmware Version$");
+    const auto dialog = waitForWindow("^Firmware Version$");
     ASSERT_TRUE(dialog.isNotEmpty()) << "no version dialog";
     screenshot("version");
     clickInDialog(dialog, dialogOkAt);
@@ -166,15 +189,55 @@ TEST_F(FirmwareUpgradeRoad, FromTheEditorsButtonToTheDeviceReportingItsNewImage)
     pause(800);
     screenshot("downloaded");
 
-    clickAt(wizard, stepButtonAt(4));
-    ASSERT_TRUE(waitForWindow("^Firmware Upgrade Success$").isNotEmpty()) << "no success box";
-    screenshot("success");
+    const auto image = firmwareImage();
+    EXPECT_EQ(upgrade(), expectedLogImage(image));
+    EXPECT_TRUE(logLine("protocol error").isEmpty()) << logLine("protocol error");
+}
+
+// Without a catalogue entry the wizard asks for a local file. The file checked by the name rules
+// is the file written: a path typed over the file the chooser proposes is the one taken, whether
+// refused or accepted.
+TEST_F(FirmwareUpgradeRoad, TheTypedFirmwarePathIsTheFileCheckedAndWritten)
+{
+    server.writeFile("firmware.xml", "<firmwares/>");
+    nerrow::test::TempFolder files;
+    const nerrow::test::HostileFile hostile(files.getFolder());
+    const auto first = files.getChildFile("halvet_pro_ex_3.00.bin");
+    const auto otherDevice = files.getChildFile("other_device_1.00.bin");
+    const auto second = files.getChildFile("halvet_pro_ex_3.01.bin");
+    ASSERT_TRUE(first.replaceWithData(firmwareImage().getData(), firmwareImage().getSize()));
+    const auto otherImage = firmwareImage(1024, 7);
+    ASSERT_TRUE(otherDevice.replaceWithData(otherImage.getData(), otherImage.getSize()));
+    const auto secondImage = firmwareImage(1024, 3);
+    ASSERT_TRUE(second.replaceWithData(secondImage.getData(), secondImage.getSize()));
+
+    start();
+    openWizardAndActivate();
+    ASSERT_FALSE(HasFatalFailure());
+
+    clickAt(wizard, stepButtonAt(3));
+    answerFileDialog("Choose The Firmware File", first);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The chooser now starts at the accepted file; another device's file typed over it is
+    // the one refused.
+    clickAt(wizard, stepButtonAt(3));
+    answerFileDialog("Choose The Firmware File", otherDevice);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto refusal = waitForWindow("^Load File$");
+    ASSERT_TRUE(refusal.isNotEmpty()) << "no \"Not the matching firmware!\" box";
+    screenshot("refused");
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return desktop->run({"xdotool", "getactivewindow"}).trim() == refusal;
+        }));
     press("Return");
 
-    ASSERT_TRUE(waitUntil([&] { return logLine(" upgradeable image ").isNotEmpty(); }, 10000));
-    const auto image = firmwareImage();
-    EXPECT_EQ(logLine(" upgradeable image "),
-              juce::String(((int) image.getSize() + 511) / 512 * 512) + " bytes " +
-                  paddedHex(image));
+    // And a matching file typed over the refused one is the one written.
+    clickAt(wizard, stepButtonAt(3));
+    answerFileDialog("Choose The Firmware File", second);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(upgrade(), expectedLogImage(secondImage));
+    EXPECT_TRUE(hostile.exists());
     EXPECT_TRUE(logLine("protocol error").isEmpty()) << logLine("protocol error");
 }

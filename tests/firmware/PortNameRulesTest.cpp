@@ -1,9 +1,4 @@
 #include "firmware/PortNameRules.h"
-#include "firmware/ChooseDeviceName.h"
-#include "firmware/CountUnitsWithProductId.h"
-#include "firmware/DigitBeforeFirstDot.h"
-#include "firmware/IsAcceptedUpgradePort.h"
-#include "firmware/PortNumberOfName.h"
 #include "firmware/WizardState.h"
 #include "sim/SimMidiBackend.h"
 
@@ -311,6 +306,38 @@ TEST_F(PortNameRulesTest, UnitsCountFirstPortsOfTheProductOnly)
         for (const auto& name : c.outputs)
             ports.addOutputPort(name, nullptr);
         EXPECT_EQ(countUnitsWithProductId(135), c.units) << c.outputs.joinIntoString(", ");
+    }
+}
+
+// Leaving upgrade mode waits for every upgrade-mode output to go, further ports included, while
+// the device choice refuses only several units.
+TEST_F(PortNameRulesTest, UpgradeModeOutputsAndUnitsDifferOnFurtherPorts)
+{
+    struct Case
+    {
+        juce::StringArray outputs;
+        int outputCount;
+        int unitCount;
+    };
+    const std::vector<Case> cases = {
+        {{}, 0, 0},
+        {names({"Tessark 5S (Ambrel III)", "Microsoft GS Wavetable Synth"}), 0, 0},
+        {names({"Quorvale firmware upgrade", "MIDIOUT2 (Quorvale firmware upgrade)"}), 2, 1},
+        {names({"Quorvale firmware upgrade", "Quorvale firmware upgrade"}), 2, 2},
+        {names({"2- QUORVALE FIRMWARE UPGRADE", "quorvale firmware upgrade"}), 2, 2},
+        {names({"midiout2 (Quorvale firmware upgrade)", "MIDIOUT12 (Quorvale firmware upgrade)"}),
+         2, 2},
+        {names({"Quorvale firmware upgrade manager"}), 1, 1},
+    };
+    for (const auto& c : cases)
+    {
+        nerrow::sim::SimMidiBackend ports;
+        nerrow::ScopedMidiPortBackend use(ports);
+        for (const auto& name : c.outputs)
+            ports.addOutputPort(name, nullptr);
+        EXPECT_EQ(countUpgradeModeOutputs(), c.outputCount) << c.outputs.joinIntoString(", ");
+        EXPECT_EQ(countUpgradeModeUnits(), c.unitCount) << c.outputs.joinIntoString(", ");
+        EXPECT_EQ(countUpgradeAndTargetPorts(135, 16) / 16, c.outputCount);
     }
 }
 

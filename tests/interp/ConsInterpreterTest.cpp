@@ -376,4 +376,70 @@ TEST_F(ConsInterpreter, LongListsAreWalkedWithoutDeepRecursion)
     EXPECT_EQ(items(lispEvaluateArguments(a)).size(), static_cast<std::size_t>(length));
 }
 
+// (down N): 0 when N is 0, otherwise the value of (down N-1), which it evaluates itself. It gets
+// its forms unevaluated.
+ConsCell* down(ConsCell* forms)
+{
+    const std::int32_t n = lispNumberValue(lispCar(forms));
+    if (n <= 0)
+        return number(0);
+    return lispEval(list({symbol("down"), number(n - 1)}));
+}
+
+// (mark (mark ... (mark innermost))) with the given number of calls.
+ConsCell* nestedMarks(int depth, ConsCell* innermost)
+{
+    ConsCell* form = innermost;
+    for (int i = 0; i < depth; ++i)
+        form = list({symbol("mark"), form});
+    return form;
+}
+
+// A list whose first element is a list, and so on, the given number of times, around the number.
+ConsCell* nestedList(int depth, std::int32_t innermost)
+{
+    ConsCell* cell = number(innermost);
+    for (int i = 0; i < depth; ++i)
+        cell = list({cell});
+    return cell;
+}
+
+TEST_F(ConsInterpreter, DeepEvaluationGivesTooDeepAndEvaluationJustInsideWorks)
+{
+    bind("down", lispMakeFunction(-16, LispNative1{down}));
+    bind("loop", list({symbol("lambda"), nullptr, list({symbol("loop")})}));
+    bind("grow", list({symbol("lambda"), nullptr, list({symbol("mark"), list({symbol("grow")})})}));
+    ConsCell* const environment = lispEnvironmentList;
+    ConsCell* const one = number(1);
+    ConsCell* const tooDeep = symbol("EVAL:TOO-DEEP");
+
+    struct Case
+    {
+        const char* what;
+        ConsCell* form;
+        ConsCell* value;
+    };
+    const Case cases[] = {
+        {"calls nested to the limit", nestedMarks(lispEvalLimit, one), one},
+        {"calls nested past the limit", nestedMarks(lispEvalLimit + 1, one), tooDeep},
+        {"recursion to the limit", list({symbol("down"), number(lispEvalLimit - 1)}), number(0)},
+        {"recursion past the limit", list({symbol("down"), number(lispEvalLimit)}), tooDeep},
+        {"endless recursion", list({symbol("loop")}), tooDeep},
+        {"endless recursion in an argument", list({symbol("grow")}), tooDeep},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_NE(lispEqual(lispEval(c.form), c.value), nullptr) << c.what;
+        EXPECT_EQ(lispEnvironmentList, environment) << c.what;
+    }
+}
+
+TEST_F(ConsInterpreter, DeeplyNestedStructuresAreComparedWithoutDeepRecursion)
+{
+    constexpr int depth = 1000000;
+    EXPECT_NE(lispEqual(nestedList(depth, 1), nestedList(depth, 1)), nullptr);
+    EXPECT_EQ(lispEqual(nestedList(depth, 1), nestedList(depth, 2)), nullptr);
+    EXPECT_EQ(lispEqual(nestedList(depth, 1), nestedList(depth - 1, 1)), nullptr);
+}
+
 } // namespace

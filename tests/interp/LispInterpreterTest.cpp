@@ -106,6 +106,27 @@ TEST(LispReader, ReadsTheFirstExpressionAndClosesWhatTheTokensLeaveOpen)
     EXPECT_TRUE(empty.text.empty());
 }
 
+TEST(LispReader, ReadsAndFormatsListsNestedToTheLimit)
+{
+    const std::string open(lispReadingLimit, '(');
+    const std::string close(lispReadingLimit, ')');
+    const LispCell nested = parseText(open + "a" + close + " b");
+
+    const LispCell* innermost = &nested;
+    for (int depth = 1; depth < lispReadingLimit; ++depth)
+    {
+        ASSERT_EQ(innermost->list.size(), 1u) << depth;
+        innermost = &innermost->list[0];
+    }
+    ASSERT_EQ(innermost->list.size(), 1u);
+    EXPECT_EQ(innermost->list[0].text, "a");
+    EXPECT_EQ(formatCell(nested), open + "a" + close);
+
+    // Lists left open by the end of the text close there.
+    EXPECT_EQ(formatCell(parseText(open.substr(1) + "b (c")),
+              open.substr(1) + "b (c)" + close.substr(1));
+}
+
 TEST(LispReader, FormatsEachKindOfCell)
 {
     LispCell list(LispCellType::List);
@@ -303,6 +324,100 @@ TEST(LispHost, FatalEndsWriteTheirMessageAndExitWithStatusOne)
         EXPECT_EQ(run.output, c.output) << c.expressions.joinIntoString(" ");
         EXPECT_EQ(run.exitCode, c.exitCode) << c.expressions.joinIntoString(" ");
     }
+}
+
+juce::String repeated(const char* text, int times)
+{
+    return juce::String::repeatedString(text, times);
+}
+
+// (+ 1 (+ 1 ... 0)) with the given number of additions.
+juce::String nestedSum(int depth)
+{
+    return repeated("(+ 1 ", depth) + "0" + repeated(")", depth);
+}
+
+struct HostCase
+{
+    const char* name;
+    juce::StringArray expressions;
+    juce::String output;
+    juce::uint32 exitCode;
+};
+
+void expectHostRuns(std::initializer_list<HostCase> cases)
+{
+    for (const HostCase& c : cases)
+    {
+        const HostRun run = runHost(c.expressions);
+        EXPECT_EQ(run.output, c.output) << c.name;
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+    }
+}
+
+TEST(LispHost, TextNestedPastTheReadingLimitEndsAndTextJustInsideWorks)
+{
+    expectHostRuns({
+        {"reading nested past the limit",
+         {repeated("(", lispReadingLimit + 1)},
+         "recursion too deep\n",
+         1},
+        {"reading nested past the limit, closed",
+         {"(quote " + repeated("(", lispReadingLimit) + repeated(")", lispReadingLimit + 1)},
+         "recursion too deep\n",
+         1},
+        {"reading nested to the limit",
+         {"(quote " + repeated("(", lispReadingLimit - 1) + repeated(")", lispReadingLimit)},
+         repeated("(", lispReadingLimit - 1) + repeated(")", lispReadingLimit - 1) + "\n",
+         0},
+        {"evaluation nested as deep as reading allows",
+         {nestedSum(lispReadingLimit)},
+         juce::String(lispReadingLimit) + "\n",
+         0},
+    });
+}
+
+TEST(LispHost, EvaluationPastItsLimitEndsAndEvaluationJustInsideWorks)
+{
+    const juce::String sum = "(define sum (lambda (n) (if (<= n 0) 0 (+ n (sum (- n 1))))))";
+    // Three evaluations nest in each other per level of sum.
+    const int deepestSum = lispEvaluationLimit / 3 - 1;
+    // A value two lists short of the limit.
+    const int depth = lispReadingLimit - 2;
+    const juce::String deepValue =
+        "(define v (quote " + repeated("(", depth) + repeated(")", depth) + "))";
+    const juce::String deepValueOutput = repeated("(", depth) + repeated(")", depth) + "\n";
+
+    expectHostRuns({
+        {"recursion past the limit",
+         {sum, "(sum " + juce::String(deepestSum + 1) + ")"},
+         "<Lambda>\nrecursion too deep\n",
+         1},
+        {"recursion to the limit",
+         {sum, "(sum " + juce::String(deepestSum) + ")"},
+         "<Lambda>\n" + juce::String(deepestSum * (deepestSum + 1) / 2) + "\n",
+         0},
+        {"endless recursion",
+         {"(define f (lambda (n) (f n)))", "(f 1)"},
+         "<Lambda>\nrecursion too deep\n",
+         1},
+        {"endless recursion in an argument",
+         {"(define f (lambda (n) (+ 1 (f n))))", "(f 1)"},
+         "<Lambda>\nrecursion too deep\n",
+         1},
+        {"values nested past the limit by list",
+         {deepValue, "(list (list (list v)))"},
+         deepValueOutput + "recursion too deep\n",
+         1},
+        {"values nested past the limit by cons",
+         {deepValue, "(cons (list (list v)) (list))"},
+         deepValueOutput + "recursion too deep\n",
+         1},
+        {"values nested to the limit",
+         {deepValue, "(list (cons v (list)))"},
+         deepValueOutput + "((" + deepValueOutput.dropLastCharacters(1) + "))\n",
+         0},
+    });
 }
 
 } // namespace

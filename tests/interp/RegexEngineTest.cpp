@@ -158,4 +158,68 @@ TEST(RegexEngine, HandlesLongAndDeeplyNestedPatterns)
     EXPECT_EQ(reMatch(unclosed.c_str(), "a"), -1);
 }
 
+std::string repeated(const std::string& text, int times)
+{
+    std::string result;
+    result.reserve(text.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+
+TEST(RegexEngine, DeepPatternsAreRejectedAsTooDeepAndPatternsJustInsideMatch)
+{
+    const std::string optionals = repeated("a?", reMatchLimit - 1);
+    const std::string as(reMatchLimit - 1, 'a');
+    const std::string stars = repeated("a*", reMatchLimit);
+    const std::string alternatives = repeated("ab|", 1 << 18);
+    struct Case
+    {
+        const char* name;
+        std::string pattern;
+        std::string subject;
+        int result;
+        std::size_t start; // offsets of the match in the subject, when it matched
+        std::size_t end;
+    };
+    const Case cases[] = {
+        {"groups nested to the limit",
+         repeated("(", reGroupLimit) + "a" + repeated(")", reGroupLimit), "ab", 1, 0, 1},
+        {"groups nested past the limit",
+         repeated("(", reGroupLimit + 1) + "a" + repeated(")", reGroupLimit + 1), "ab", -1, 0, 0},
+        {"groups opened without end", repeated("(", 1 << 20), "a", -1, 0, 0},
+        {"quantified group nested to the limit",
+         repeated("(", reGroupLimit) + "a*" + repeated(")", reGroupLimit), "aab", 1, 0, 2},
+        {"matching nested to the limit", optionals, as, 1, 0, as.size()},
+        {"matching nested past the limit", optionals + "a?", as + "a", -1, 0, 0},
+        {"matching nested past the limit, not reached", optionals + "a?", "b", 1, 0, 0},
+        {"continuations nested past the limit", stars, "aaa", -1, 0, 0},
+        {"many alternatives", alternatives + "x", "yx", 1, 1, 2},
+        {"many alternatives, the first matching", "y|" + alternatives + "x", "yx", 1, 0, 1},
+        {"many alternatives, none matching", alternatives + "x", "b", 0, 0, 0},
+        // What follows the group continues its first branch only.
+        {"many alternatives in a group", "(" + alternatives + "x)y", "xyz", 1, 0, 1},
+    };
+    for (const Case& c : cases)
+    {
+        const char* start = nullptr;
+        const char* end = nullptr;
+        EXPECT_EQ(reSearch(c.pattern.c_str(), c.subject.c_str(), &start, &end), c.result) << c.name;
+        if (c.result == -1)
+        {
+            EXPECT_STREQ(reErrorText(), "pattern too deep") << c.name;
+        }
+        if (c.result == 1)
+        {
+            EXPECT_EQ(std::size_t(start - c.subject.c_str()), c.start) << c.name;
+            EXPECT_EQ(std::size_t(end - c.subject.c_str()), c.end) << c.name;
+        }
+    }
+
+    // A pattern rejected while matching leaves nothing behind that changes the next search.
+    EXPECT_EQ(reMatch(stars.c_str(), "aaa"), -1);
+    EXPECT_EQ(reMatch("a*b", "aab"), 1);
+    EXPECT_STREQ(reErrorText(), "pattern too deep");
+}
+
 } // namespace

@@ -15,6 +15,8 @@ PrivateFolders::PrivateFolders()
     getLockFolder().createDirectory();
     // Anyone may use a lock folder, as /var/tmp itself.
     ::chmod(getLockFolder().getFullPathName().toRawUTF8(), 01777);
+    getRuntimeFolder().createDirectory();
+    ::chmod(getRuntimeFolder().getFullPathName().toRawUTF8(), 0700);
 
     if (::geteuid() != 0)
     {
@@ -42,6 +44,8 @@ juce::StringArray PrivateFolders::wrap(const juce::StringArray& command) const
     juce::StringArray arguments{"unshare",
                                 "--mount",
                                 "--",
+                                "env",
+                                "XDG_RUNTIME_DIR=" + getRuntimeFolder().getFullPathName(),
                                 "sh",
                                 NERROW_ISOLATE_SCRIPT,
                                 getSettingsFolder().getFullPathName(),

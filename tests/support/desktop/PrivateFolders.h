@@ -20,6 +20,8 @@ public:
 
     juce::File getSettingsFolder() const { return root.getChildFile("settings"); }
     juce::File getLockFolder() const { return root.getChildFile("lock"); }
+    // The user's runtime folder (XDG_RUNTIME_DIR), where the program keeps its own lock.
+    juce::File getRuntimeFolder() const { return root.getChildFile("runtime"); }
     // Where the program keeps its settings file.
     juce::File getSettingsFile() const
     {

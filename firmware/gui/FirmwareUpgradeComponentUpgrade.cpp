@@ -3,6 +3,7 @@
 #include "firmware/PortNameRules.h"
 #include "firmware/ReleaseUnitsFromUpgradeMode.h"
 #include "firmware/WaitWithMessageLoop.h"
+#include "firmware/WizardTexts.h"
 #include "firmware/gui/FirmwareUpgradeComponent.h"
 #include "interp/SharedObjects.h"
 #include "platform/gui/Dialogs.h"
@@ -14,7 +15,13 @@ namespace quorvale
 namespace
 {
 
-constexpr const char* idleProgressText = "Firmware Upgrade";
+// Between closing the ports and showing the result.
+constexpr int afterUploadMs = 800;
+// Between the success box and the last step lighting up.
+constexpr int afterSuccessMs = 600;
+// Around the step row's return to its start, before the next run may begin.
+constexpr int beforeStepResetMs = 300;
+constexpr int afterStepResetMs = 600;
 
 } // namespace
 
@@ -31,35 +38,35 @@ void FirmwareUpgradeComponent::upgradeStep()
     setBusy(true);
     const auto result = engine.uploadFirmware();
     engine.closePorts();
-    waitWithMessageLoop(800);
+    waitWithMessageLoop(afterUploadMs);
     setBusy(false);
     nerrow::setScreenSaverEnabled(true);
 
-    setProgressText(idleProgressText);
+    setProgressText(wizardText::title);
     if (result.wasOk())
     {
         if (!automaticMode)
             nerrow::dialogs().showMessageBox(juce::MessageBoxIconType::InfoIcon,
-                                             "Firmware Upgrade Success",
-                                             "Your firmware has been upgraded!", {}, this);
-        waitWithMessageLoop(600);
+                                             wizardText::successTitle, wizardText::success, {},
+                                             this);
+        waitWithMessageLoop(afterSuccessMs);
         setCurrentStep(4);
     }
     else
     {
         nerrow::dialogs().showMessageBox(juce::MessageBoxIconType::WarningIcon,
-                                         "Firmware Upgrade Error", result.getErrorMessage(), {},
+                                         wizardText::errorTitle, result.getErrorMessage(), {},
                                          this);
     }
 
     setStatus({});
-    waitWithMessageLoop(300);
+    waitWithMessageLoop(beforeStepResetMs);
     setCurrentStep(-1);
-    waitWithMessageLoop(600);
+    waitWithMessageLoop(afterStepResetMs);
 
     deviceName.clear();
     upgradePortName.clear();
-    setProgressText(idleProgressText);
+    setProgressText(wizardText::title);
 
     if (automaticMode && !abortRequested && repeatMode)
     {
@@ -73,13 +80,13 @@ void FirmwareUpgradeComponent::upgradeStep()
 bool FirmwareUpgradeComponent::leaveUpgradeMode()
 {
     releaseUnitsFromUpgradeMode();
-    return countMidiPortsMatching(upgradeModePortText, true) == 0;
+    return countUpgradeModeOutputs() == 0;
 }
 
 void FirmwareUpgradeComponent::showFirmwareWarning(const juce::String& text)
 {
-    nerrow::dialogs().showMessageBox(juce::MessageBoxIconType::WarningIcon, "Firmware Upgrade",
-                                     text, {}, this);
+    nerrow::dialogs().showMessageBox(juce::MessageBoxIconType::WarningIcon, wizardText::title, text,
+                                     {}, this);
 }
 
 void FirmwareUpgradeComponent::leaveUpgradeModeAndClose()

@@ -2,6 +2,7 @@
 
 #include "firmware/FirmwareCatalogue.h"
 #include "firmware/FirmwareFileRules.h"
+#include "firmware/WizardTexts.h"
 #include "firmware/gui/FirmwareSelectComponent.h"
 #include "firmware/gui/FirmwareUpgradeComponent.h"
 #include "interp/SharedObjects.h"
@@ -60,7 +61,7 @@ void FirmwareUpgradeComponent::selectFirmwareStep()
     if (catalogueHasEntries)
     {
         auto panel = std::make_unique<FirmwareSelectComponent>(firmwares);
-        if (nerrow::runChoicePanelDialog(*panel, "Firmware Version", this) != 1)
+        if (nerrow::runChoicePanelDialog(*panel, wizardText::versionDialogTitle, this) != 1)
             return;
 
         const auto url = panel->getSelectedFirmwareUrl();
@@ -85,12 +86,12 @@ void FirmwareUpgradeComponent::selectFirmwareStep()
             imageLoaded();
         else
             nerrow::dialogs().showMessageBox(juce::MessageBoxIconType::WarningIcon,
-                                             "Firmware Download",
-                                             "Could not download firmware file", {}, this);
+                                             wizardText::downloadTitle, wizardText::downloadFailed,
+                                             {}, this);
     }
     else
     {
-        const auto chosen = nerrow::dialogs().browseForFileToOpen("Choose The Firmware File",
+        const auto chosen = nerrow::dialogs().browseForFileToOpen(wizardText::chooseFileTitle,
                                                                   firmwareFile, "*.bin");
         if (chosen == juce::File())
             return;
@@ -99,8 +100,9 @@ void FirmwareUpgradeComponent::selectFirmwareStep()
         if (!firmwareFileMatchesProduct(firmwareFileNameToTest(firmwareFile),
                                         engine.getProductId()))
         {
-            nerrow::dialogs().showMessageBox(juce::MessageBoxIconType::WarningIcon, "Load File",
-                                             "Not the matching firmware!", {}, this);
+            nerrow::dialogs().showMessageBox(juce::MessageBoxIconType::WarningIcon,
+                                             wizardText::loadFileTitle,
+                                             wizardText::notMatchingFirmware, {}, this);
             return;
         }
         imageLoaded();

@@ -1,13 +1,13 @@
+// The Enter and Activate steps: members of the wizard.
+
 #include "firmware/gui/FirmwareUpgradeComponent.h"
 #include "interp/SharedObjects.h"
 
 #include "core/HalfByteTransport.h"
-#include "firmware/CountUnitsWithProductId.h"
-#include "firmware/DigitBeforeFirstDot.h"
 #include "firmware/EnterUpgradeMessage.h"
-#include "firmware/IsAcceptedUpgradePort.h"
 #include "firmware/PortNameRules.h"
 #include "firmware/WaitWithMessageLoop.h"
+#include "firmware/WizardTexts.h"
 #include "firmware/gui/DeviceSelectComponent.h"
 #include "platform/Clock.h"
 #include "platform/MidiPorts.h"
@@ -33,11 +33,6 @@ constexpr int afterOpeningMs = 10;
 // the upgrade-mode port name: 1 names the first of them.
 constexpr int firstVariant = 186;
 constexpr int secondVariant = 2052;
-
-int countUpgradeModeOutputs()
-{
-    return countMidiPortsMatching(upgradeModePortText, true);
-}
 
 std::unique_ptr<nerrow::MidiOutputPort> openOutputNamed(const juce::String& name)
 {
@@ -123,8 +118,7 @@ void FirmwareUpgradeComponent::enterStep()
         setCurrentStep(0);
         if (!repeatMode)
             nerrow::dialogs().showMessageBox(juce::MessageBoxIconType::WarningIcon,
-                                             "Firmware Upgrade",
-                                             "Unable to enter Firmware Upgrade mode!", {}, this);
+                                             wizardText::title, wizardText::cannotEnter, {}, this);
     }
 }
 
@@ -165,17 +159,17 @@ void FirmwareUpgradeComponent::activateStep()
             else
             {
                 nerrow::dialogs().showMessageBox(
-                    juce::MessageBoxIconType::InfoIcon, "Midi Device",
-                    "Could not open the selected MIDI input device: " + upgradePortName, {}, this);
+                    juce::MessageBoxIconType::InfoIcon, wizardText::midiDeviceTitle,
+                    wizardText::cannotOpenPort + upgradePortName, {}, this);
                 setCurrentStep(1);
                 stepButtons[0].setEnabled(true);
             }
         }
         else
         {
-            nerrow::dialogs().showMessageBox(juce::MessageBoxIconType::WarningIcon, "Step 3",
-                                             "Please select the unit \"Quorvale firmware upgrade\"",
-                                             {}, this);
+            nerrow::dialogs().showMessageBox(juce::MessageBoxIconType::WarningIcon,
+                                             wizardText::selectUpgradePortTitle,
+                                             wizardText::selectUpgradePort, {}, this);
             setCurrentStep(1);
             stepButtons[0].setEnabled(true);
         }

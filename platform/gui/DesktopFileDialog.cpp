@@ -1,0 +1,252 @@
+#include "platform/gui/DesktopFileDialog.h"
+
+#include "platform/ChildCommand.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cerrno>
+#include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace nerrow
+{
+
+namespace
+{
+
+// One path and its line feed; anything longer is not an answer.
+constexpr size_t maxAnswerBytes = 64 * 1024;
+
+// The length of the sequence a lead byte starts, the bits it carries and the least value that
+// needs that length; a length of 0 for a byte that starts none.
+struct Utf8Lead
+{
+    size_t length;
+    juce::uint32 bits;
+    juce::uint32 minimum;
+};
+
+Utf8Lead utf8Lead(unsigned char byte)
+{
+    if (byte < 0x80)
+        return {1, byte, 0};
+    if ((byte & 0xE0) == 0xC0)
+        return {2, byte & 0x1Fu, 0x80};
+    if ((byte & 0xF0) == 0xE0)
+        return {3, byte & 0x0Fu, 0x800};
+    if (byte >= 0xF0 && byte <= 0xF4)
+        return {4, byte & 0x07u, 0x10000};
+    return {0, 0, 0};
+}
+
+// Strict UTF-8: no overlong forms, surrogates or values past U+10FFFF.
+bool isValidUtf8(const unsigned char* bytes, size_t size)
+{
+    for (size_t i = 0; i < size;)
+    {
+        const auto lead = utf8Lead(bytes[i]);
+        if (lead.length == 0 || size - i < lead.length)
+            return false;
+        auto value = lead.bits;
+        for (size_t k = 1; k < lead.length; ++k)
+        {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                return false;
+            value = (value << 6) | (bytes[i + k] & 0x3Fu);
+        }
+        if (value < lead.minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            return false;
+        i += lead.length;
+    }
+    return true;
+}
+
+juce::String startingPath(const juce::File& initial)
+{
+    const auto home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+    if (initial == juce::File())
+        return home.getFullPathName() + "/";
+    if (initial.isDirectory())
+        return initial.getFullPathName().trimCharactersAtEnd("/") + "/";
+    if (initial.getParentDirectory().isDirectory())
+        return initial.getFullPathName();
+    return home.getChildFile(initial.getFileName()).getFullPathName();
+}
+
+std::vector<std::string> currentEnvironment()
+{
+    std::vector<std::string> environment;
+    for (auto** entry = environ; *entry != nullptr; ++entry)
+        environment.emplace_back(*entry);
+    return environment;
+}
+
+// Holds every window of the program out of input while it lives, as a modal dialog of its own
+// would; it has no window, so nothing of it is seen.
+class InputBlocker : public juce::Component
+{
+public:
+    InputBlocker()
+    {
+        // Visible before it turns modal: a change of visibility of a component that is not
+        // showing would end its modal state at once.
+        setVisible(true);
+        enterModalState(false);
+    }
+
+    ~InputBlocker() override { exitModalState(0); }
+};
+
+// Whatever the dialog has written so far, without waiting.
+void readAvailable(int fd, juce::MemoryBlock& output)
+{
+    char buffer[4096];
+    for (;;)
+    {
+        pollfd request{fd, POLLIN, 0};
+        const int ready = poll(&request, 1, 0);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return;
+        const auto count = read(fd, buffer, sizeof(buffer));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return;
+        if (output.getSize() <= maxAnswerBytes)
+            output.append(buffer, (size_t) count);
+    }
+}
+
+} // namespace
+
+juce::File findDesktopFileDialog(const juce::String& searchPath)
+{
+    for (const auto& folder : juce::StringArray::fromTokens(searchPath, ":", {}))
+    {
+        if (!juce::File::isAbsolutePath(folder))
+            continue;
+        const auto candidate = juce::File(folder).getChildFile("zenity");
+        if (candidate.existsAsFile() && access(candidate.getFullPathName().toRawUTF8(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
+}
+
+juce::StringArray makeDesktopFileDialogCommand(const juce::File& program,
+                                               const FileRequest& request)
+{
+    juce::StringArray command{program.getFullPathName(), "--file-selection"};
+    if (request.title.isNotEmpty())
+        command.add("--title=" + request.title);
+    if (request.save)
+        command.add("--save");
+    if (request.save && request.warnAboutOverwriting)
+        command.add("--confirm-overwrite");
+
+    const auto patterns = request.filePatterns.trim();
+    if (patterns.isNotEmpty() && patterns != "*" && patterns != "*.*")
+    {
+        auto tokens = juce::StringArray::fromTokens(patterns, ";,|", "\"");
+        tokens.trim();
+        tokens.removeEmptyStrings();
+        command.add("--file-filter=" + tokens.joinIntoString(" "));
+    }
+
+    command.add("--filename=" + startingPath(request.initial));
+    return command;
+}
+
+std::vector<std::string>
+makeDesktopFileDialogEnvironment(const std::vector<std::string>& environment)
+{
+    const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+
+    // The user's LC_ALL would set the character set too; as LANG it keeps only the language.
+    std::string userLcAll;
+    for (const auto& entry : environment)
+        if (nameOf(entry) == "LC_ALL")
+            userLcAll = entry.substr(entry.find('=') + 1);
+
+    std::vector<std::string> result;
+    for (const auto& entry : environment)
+    {
+        const auto name = nameOf(entry);
+        if (name != "LC_ALL" && name != "LC_CTYPE" && !(name == "LANG" && !userLcAll.empty()))
+            result.push_back(entry);
+    }
+    if (!userLcAll.empty())
+        result.push_back("LANG=" + userLcAll);
+    result.push_back("LC_CTYPE=C.UTF-8");
+    return result;
+}
+
+juce::File parseDesktopFileDialogAnswer(const juce::MemoryBlock& output)
+{
+    const auto* bytes = static_cast<const unsigned char*>(output.getData());
+    auto size = output.getSize();
+    if (size < 2 || size > maxAnswerBytes || bytes[size - 1] != '\n' || bytes[0] != '/')
+        return {};
+    --size;
+    for (size_t i = 0; i < size; ++i)
+        if (bytes[i] == 0)
+            return {};
+    if (!isValidUtf8(bytes, size))
+        return {};
+    return juce::File(juce::String::fromUTF8(reinterpret_cast<const char*>(bytes), (int) size));
+}
+
+std::optional<juce::File> runDesktopFileDialog(const juce::File& program,
+                                               const FileRequest& request)
+{
+    ChildCommand dialog;
+    if (!startChildCommand(makeDesktopFileDialogCommand(program, request),
+                           makeDesktopFileDialogEnvironment(currentEnvironment()), dialog))
+        return std::nullopt;
+
+    juce::MemoryBlock output;
+    int status = 0;
+    {
+        const InputBlocker blocker;
+        for (;;)
+        {
+            readAvailable(dialog.outputFd, output);
+            const auto result = waitpid(dialog.pid, &status, WNOHANG);
+            if (result == dialog.pid || (result < 0 && errno != EINTR))
+                break;
+            // Quitting, or every modal run cancelled: the dialog goes too.
+            if (!juce::MessageManager::getInstance()->runDispatchLoopUntil(20) ||
+                !blocker.isCurrentlyModal(false))
+            {
+                kill(-dialog.pid, SIGKILL);
+                while (waitpid(dialog.pid, nullptr, 0) < 0 && errno == EINTR)
+                {
+                }
+                close(dialog.outputFd);
+                return juce::File();
+            }
+        }
+    }
+    // What it wrote before it ended; a helper it left behind may hold the pipe open.
+    readAvailable(dialog.outputFd, output);
+    close(dialog.outputFd);
+
+    if (!WIFEXITED(status))
+        return juce::File();
+    switch (WEXITSTATUS(status))
+    {
+    case 0:
+        return parseDesktopFileDialogAnswer(output);
+    case 1:
+        return juce::File();
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace nerrow
