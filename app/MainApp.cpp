@@ -5,6 +5,8 @@
 #include "core/ItemNames.h"
 #include "core/QuenPlus.h"
 #include "platform/InstanceFolder.h"
+#include "platform/gui/ModalWindowStack.h"
+#include "platform/gui/UnchangedConfigureFilter.h"
 
 #include <iostream>
 
@@ -77,6 +79,9 @@ void MainApp::initialise(const juce::String&)
             socketFile,
             [this](const juce::String& commandLine) { anotherInstanceStarted(commandLine); });
     quitSignals = std::make_unique<nerrow::QuitSignalHandler>([this] { systemRequestedQuit(); });
+
+    nerrow::ignoreUnchangedSyntheticConfigures();
+    nerrow::ModalWindowStack::install();
 
     fillProgramAndPitchItemNames();
     setupModel();
