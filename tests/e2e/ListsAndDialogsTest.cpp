@@ -5,6 +5,7 @@
 #include <tuple>
 
 using nerrow::test::SpawnedProcess;
+using nerrow::test::waitUntil;
 
 // The simulated build's lists and dialogs as a person uses them, with the window manager the
 // scripts install and with none: a list opened by a click stays open until an item is chosen, and
@@ -14,8 +15,6 @@ namespace
 
 const juce::String editorPattern = "^Tessark S \\(Ambrel III\\) Wrem";
 const juce::String devicePattern = "^Choose Your Quorvale Device$";
-constexpr int startTimeoutMs = 20000;
-constexpr int dialogTimeoutMs = 15000;
 
 // A person who opens a list after a while of doing nothing: the window manager's answer to the
 // click then comes late enough to reach the program after the list has opened, which is when it
@@ -90,8 +89,8 @@ protected:
         environment.set("NERROW_SIM_SETTINGS",
                         simFolder.getChildFile("settings").getFullPathName());
         program = std::make_unique<SpawnedProcess>(folders.wrap({NERROW_SIM_BINARY}), environment);
-        editor = desktop->waitForWindow(editorPattern, startTimeoutMs);
-        ASSERT_TRUE(editor.isNotEmpty()) << "no window appeared";
+        editor = waitForMainWindow(*program, editorPattern);
+        ASSERT_TRUE(editor.isNotEmpty());
         focus(editor);
     }
 
@@ -111,33 +110,23 @@ protected:
     // The wizard, with its device dialog open over it.
     void openDeviceDialog()
     {
-        clickAt(editor, firmwareUpgradeAt);
-        const auto warning =
-            desktop->waitForWindow("^Firmware Upgrader about to start$", dialogTimeoutMs);
+        clickWhenReady(editor, firmwareUpgradeAt);
+        const auto warning = waitForWindow(*program, "^Firmware Upgrader about to start$");
         ASSERT_TRUE(warning.isNotEmpty()) << "no start warning";
         ASSERT_TRUE(waitUntil([&] { return focusedWindow() == warning; }));
-        press("Return");
-        wizard = desktop->waitForWindow("^FIRMWARE UPGRADE$", dialogTimeoutMs);
+        pressWhenFocused(warning, "Return");
+        wizard = waitForWindow(*program, "^FIRMWARE UPGRADE$");
         ASSERT_TRUE(wizard.isNotEmpty()) << "no wizard";
-        clickAt(wizard, stepButtonAt(0));
-        dialog = desktop->waitForWindow(devicePattern, dialogTimeoutMs);
+        clickWhenReady(wizard, stepButtonAt(0));
+        dialog = waitForWindow(*program, devicePattern);
         ASSERT_TRUE(dialog.isNotEmpty()) << "no device dialog";
     }
 
     // The device dialog's point, from its panel's.
     juce::Point<int> inDialog(juce::Point<int> at) const
     {
-        const auto size = windowSize(dialog);
-        return at + juce::Point<int>((size.x - 300) / 2, (size.y - 200) / 2);
-    }
-
-    juce::Point<int> windowSize(const juce::String& window) const
-    {
-        const auto size = desktop->run({"xdotool", "getwindowgeometry", window})
-                              .fromFirstOccurrenceOf("Geometry: ", false, false)
-                              .trim();
-        return {size.upToFirstOccurrenceOf("x", false, false).getIntValue(),
-                size.fromFirstOccurrenceOf("x", false, false).getIntValue()};
+        const auto area = desktop->viewableArea(dialog);
+        return at + juce::Point<int>((area.getWidth() - 300) / 2, (area.getHeight() - 200) / 2);
     }
 
     // True when a person sees the window itself at a point of it: no other window is in front.
@@ -228,7 +217,7 @@ TEST_P(ListsStayOpen, AListOpenedAfterAnIdlePauseStaysOpenUntilAnItemIsChosen)
     auto window = editor;
     auto at = kind.at;
     if (kind.forAControl)
-        clickAt(editor, keyBedAt);
+        clickWhenReady(editor, keyBedAt);
     if (kind.inDeviceDialog)
     {
         openDeviceDialog();
@@ -240,7 +229,8 @@ TEST_P(ListsStayOpen, AListOpenedAfterAnIdlePauseStaysOpenUntilAnItemIsChosen)
     {
         SCOPED_TRACE("opening " + juce::String(open + 1));
         // The deliberate idle pause: see idleMs.
-        pause(idleMs);
+        juce::Thread::sleep(idleMs);
+        ASSERT_TRUE(desktop->waitUntilSettled(window)) << "the window never settled";
         const auto shown = boxPicture(window, at);
         const auto before = programWindows();
         // The pointer leaves at once: resting on the list, it would set the highlight itself.
@@ -253,7 +243,7 @@ TEST_P(ListsStayOpen, AListOpenedAfterAnIdlePauseStaysOpenUntilAnItemIsChosen)
         // The keys choose the next item. A list that had closed by itself would leave the keys
         // to its box, which would change at the first one instead of the list's highlight.
         const auto listShown = desktop->capture(list);
-        press("Down");
+        pressWhenFocused(window, "Down");
         ASSERT_TRUE(waitUntil(
             [&] {
                 return !programWindows().contains(list) ||
@@ -262,7 +252,7 @@ TEST_P(ListsStayOpen, AListOpenedAfterAnIdlePauseStaysOpenUntilAnItemIsChosen)
             << "the list did not take the key";
         ASSERT_TRUE(programWindows().contains(list)) << "the list closed by itself";
         ASSERT_TRUE(samePictures(boxPicture(window, at), shown)) << "the box took the key";
-        press("Return");
+        pressWhenFocused(window, "Return");
         ASSERT_TRUE(waitUntil([&] { return !programWindows().contains(list); }))
             << "the list stayed open after the choice";
         EXPECT_TRUE(waitUntil([&] { return !samePictures(boxPicture(window, at), shown); }))
@@ -296,7 +286,7 @@ TEST_P(DialogStaysInFront, ClicksOnTheWizardsStepButtonsLeaveItsDeviceDialogInFr
     for (int step = 0; step < 5; ++step)
     {
         SCOPED_TRACE("step button " + juce::String(step + 1));
-        clickAt(wizard, stepButtonAt(step));
+        clickWhenReady(wizard, stepButtonAt(step));
         EXPECT_TRUE(waitUntil([&] { return inFrontAt(dialog, dialogMiddle); }))
             << "the dialog is not in front";
         EXPECT_TRUE(waitUntil([&] { return focusedWindow() == dialog; }))
@@ -304,10 +294,10 @@ TEST_P(DialogStaysInFront, ClicksOnTheWizardsStepButtonsLeaveItsDeviceDialogInFr
     }
     screenshot(juce::String(GetParam().name) + "-dialog-after-clicks");
 
-    clickAt(dialog, inDialog(dialogOkAt));
+    clickWhenReady(dialog, inDialog(dialogOkAt));
     EXPECT_TRUE(waitUntil([&] { return desktop->findWindows(devicePattern).isEmpty(); }))
         << "the dialog's OK was not reached";
-    EXPECT_TRUE(desktop->waitForWindow("^Firmware Upgrade: ", dialogTimeoutMs).isNotEmpty())
+    EXPECT_TRUE(waitForWindow(*program, "^Firmware Upgrade: ").isNotEmpty())
         << "the wizard did not take the device";
 }
 
