@@ -68,10 +68,12 @@ bool isServerReachable(const juce::URL& url)
             if (status >= 200 && status <= 299)
                 return true;
 
-            const auto next = HttpTransfer::allowedRedirect(address, stream);
+            auto next = HttpTransfer::allowedRedirect(address, stream);
             if (!next.has_value())
                 break;
-            address = *next;
+            // Moved, not copied: JUCE's copy of a URL without POST data passes memcpy a null
+            // pointer.
+            address = std::move(*next);
         }
 
         waitWithMessageLoop(probeRetryWaitMs);

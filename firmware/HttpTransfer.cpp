@@ -174,13 +174,15 @@ juce::Result HttpTransfer::connect()
         if (!isRedirectStatus(status))
             return juce::Result::ok();
 
-        const auto next = allowedRedirect(address, *web);
+        auto next = allowedRedirect(address, *web);
         if (!next.has_value())
             return juce::Result::fail("A redirect from " + address.toString(false) +
                                       " was refused");
         if (redirects == maxRedirects)
             return juce::Result::fail("More than " + juce::String(maxRedirects) + " redirects");
-        address = *next;
+        // Moved, not copied: JUCE's copy of a URL without POST data passes memcpy a null
+        // pointer.
+        address = std::move(*next);
     }
 }
 

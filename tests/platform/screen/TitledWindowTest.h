@@ -33,7 +33,8 @@ protected:
         // Opened once JUCE has set up Xlib.
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
-        ASSERT_TRUE(waitFor([this] { return isOnScreen(*window); }));
+        ASSERT_TRUE(waitFor([this] { return readyForInput(*window); }))
+            << "the window never came up ready for input";
     }
 
     void TearDown() override
