@@ -57,8 +57,19 @@ TEST_F(KeyboardPortsTest, ConnectedKeyboardSkipsSupportedNamesOfNoModel)
 
 TEST(KeyboardPorts, ModelIndexForProductIds)
 {
-    const std::pair<int, int> cases[] = {{133, 0}, {134, 1}, {135, 2}, {136, 3}, {137, 4},
-                                         {0, 0},   {132, 0}, {138, 0}, {2000, 0}};
+    // clang-format off
+    const std::pair<int, int> cases[] = {
+        {133,  0},
+        {134,  1},
+        {135,  2},
+        {136,  3},
+        {137,  4},
+        {0,    0},
+        {132,  0},
+        {138,  0},
+        {2000, 0},
+    };
+    // clang-format on
     for (const auto& [productId, index] : cases)
         EXPECT_EQ(modelIndexForProductId(productId), index) << productId;
 }

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(ControlIds, KindAndButtonIndexOfEveryId)
+TEST(ControlVocabularyIds, KindAndButtonIndexOfEveryId)
 {
     // id: kind, button index
     // clang-format off
@@ -58,7 +58,7 @@ TEST(ControlIds, KindAndButtonIndexOfEveryId)
     }
 }
 
-TEST(ControlIds, OptionsAndFixedSettingsOfEveryId)
+TEST(ControlVocabularyIds, OptionsAndFixedSettingsOfEveryId)
 {
     struct Settings
     {
@@ -88,7 +88,7 @@ TEST(ControlIds, OptionsAndFixedSettingsOfEveryId)
     }
 }
 
-TEST(ControlIds, SharedComparisonsIncludeBothBounds)
+TEST(ControlVocabularyIds, SharedComparisonsIncludeBothBounds)
 {
     EXPECT_TRUE(equals(3, 3));
     EXPECT_FALSE(equals(3, 4));
@@ -98,7 +98,7 @@ TEST(ControlIds, SharedComparisonsIncludeBothBounds)
     EXPECT_FALSE(inRange(36, 1, 35));
 }
 
-TEST(ControlKind, NamesAndTheirFallbacks)
+TEST(ControlVocabularyKind, NamesAndTheirFallbacks)
 {
     const char* names[] = {"piano", "pedal-and-wheel", "button", "jog-wheel", "fader"};
     for (int value = 0; value < 5; ++value)
@@ -114,7 +114,7 @@ TEST(ControlKind, NamesAndTheirFallbacks)
         EXPECT_EQ(ControlKind(juce::String(other)).getValue(), 2) << other;
 }
 
-TEST(MessageType, NamesCodesAndTheirFallbacks)
+TEST(ControlVocabularyMessageType, NamesCodesAndTheirFallbacks)
 {
     const char* names[] = {"note", "cc", "program", "pitch"};
     const int codes[] = {9, 11, 12, 14};
@@ -146,7 +146,7 @@ TEST(MessageType, NamesCodesAndTheirFallbacks)
               juce::StringArray({"Note", "CC", "Program", "Pitch Bend"}));
 }
 
-TEST(DawMode, NamesDisplayNamesAndProtocols)
+TEST(ControlVocabularyDawMode, NamesDisplayNamesAndProtocols)
 {
     const char* shortNames[] = {"Nuendo",       "Cubase",    "Logic",        "Samplitude",
                                 "Ableton Live", "Pro Tools", "User Defined", "Reaper",
@@ -178,7 +178,7 @@ TEST(DawMode, NamesDisplayNamesAndProtocols)
     }
 }
 
-TEST(DawMode, NamesAreTrimmedThenComparedExactly)
+TEST(ControlVocabularyDawMode, NamesAreTrimmedThenComparedExactly)
 {
     // clang-format off
     const std::pair<const char*, int> cases[] = {

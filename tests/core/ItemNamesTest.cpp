@@ -126,9 +126,23 @@ TEST(ItemNames, CountsAndValuesByModeAndKind)
     {
         int mode, kind, count;
     };
-    const Case cases[] = {{1, 0, 128}, {1, 1, 128}, {1, 2, 128}, {1, 3, 128}, {1, 4, 128},
-                          {6, 2, 128}, {9, 3, 128}, {5, 2, 50},  {5, 3, 0},   {5, 4, 0},
-                          {5, 0, 0},   {5, 1, 0},   {11, 2, 128}};
+    // clang-format off
+    const Case cases[] = {
+        {1,  0, 128},
+        {1,  1, 128},
+        {1,  2, 128},
+        {1,  3, 128},
+        {1,  4, 128},
+        {6,  2, 128},
+        {9,  3, 128},
+        {5,  2, 50},
+        {5,  3, 0},
+        {5,  4, 0},
+        {5,  0, 0},
+        {5,  1, 0},
+        {11, 2, 128},
+    };
+    // clang-format on
     for (const auto& c : cases)
     {
         EXPECT_EQ(itemCountForKind(c.mode, c.kind), c.count) << c.mode << "/" << c.kind;
@@ -153,9 +167,21 @@ TEST(ItemNames, IndexOfAValue)
     {
         int mode, kind, value, index;
     };
-    const Case cases[] = {{1, 2, 94, 94}, {1, 2, 128, -1}, {1, 2, -1, -1},  {1, 2, 0, 0},
-                          {5, 2, 50, -1}, {5, 2, 49, 49},  {5, 3, 0, -1},   {1, 1, 0, 0},
-                          {1, 1, 64, -1}, {5, 1, 0, -1},   {6, 4, 127, 127}};
+    // clang-format off
+    const Case cases[] = {
+        {1, 2, 94,  94},
+        {1, 2, 128, -1},
+        {1, 2, -1,  -1},
+        {1, 2, 0,   0},
+        {5, 2, 50,  -1},
+        {5, 2, 49,  49},
+        {5, 3, 0,   -1},
+        {1, 1, 0,   0},
+        {1, 1, 64,  -1},
+        {5, 1, 0,   -1},
+        {6, 4, 127, 127},
+    };
+    // clang-format on
     for (const auto& c : cases)
     {
         EXPECT_EQ(indexOfItemValue(c.mode, c.kind, c.value), c.index)

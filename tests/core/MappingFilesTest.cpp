@@ -1,5 +1,5 @@
 #include "core/PresetTables.h"
-#include "tests/core/ServiceFixture.h"
+#include "tests/core/ServiceSettingsFixture.h"
 #include "tests/support/HostileXml.h"
 
 using nerrow::test::hostileVariantsOf;
@@ -48,7 +48,7 @@ struct Snapshot
 
 } // namespace
 
-class MappingFilesTest : public ServiceTest
+class MappingFilesTest : public ServiceSettingsFixture
 {
 protected:
     void SetUp() override
@@ -270,11 +270,11 @@ struct BadFile
     std::function<void(Mapping&)> edit;
 };
 
-class BadMappingFiles : public MappingFilesTest, public testing::WithParamInterface<BadFile>
+class MappingFilesBadFiles : public MappingFilesTest, public testing::WithParamInterface<BadFile>
 {
 };
 
-TEST_P(BadMappingFiles, AreRejectedAndChangeNothing)
+TEST_P(MappingFilesBadFiles, AreRejectedAndChangeNothing)
 {
     const auto saved = writeMappingFile(file("bad.wrem"), DawMode::userDefined, GetParam().edit);
     service().setCurrentMode(DawMode::reason);
@@ -288,7 +288,7 @@ TEST_P(BadMappingFiles, AreRejectedAndChangeNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, BadMappingFiles,
+    Files, MappingFilesBadFiles,
     testing::Values(
         BadFile{"root",
                 [](Mapping& map)

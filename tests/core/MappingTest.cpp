@@ -2,7 +2,7 @@
 #include "core/ControlKind.h"
 #include "core/MessageType.h"
 #include "core/PresetTables.h"
-#include "tests/core/ServiceFixture.h"
+#include "tests/core/ServiceSettingsFixture.h"
 
 namespace
 {
@@ -17,7 +17,7 @@ std::vector<int> idsOf(const juce::Array<juce::ValueTree>& controls)
 
 } // namespace
 
-using MappingTest = ServiceTest;
+using MappingTest = ServiceSettingsFixture;
 
 TEST_F(MappingTest, ANewMappingIsCubaseWithThirtyFiveControlsInIdOrder)
 {

@@ -4,7 +4,7 @@
 #include "platform/MidiPorts.h"
 #include "sim/SimKeyboard.h"
 #include "sim/VirtualClock.h"
-#include "tests/core/ServiceFixture.h"
+#include "tests/core/ServiceSettingsFixture.h"
 
 namespace
 {
@@ -38,7 +38,7 @@ std::vector<int> bytesOf(const juce::MidiMessage& message)
 
 } // namespace
 
-class MappingTransferTest : public ServiceTest
+class MappingTransferTest : public ServiceSettingsFixture
 {
 protected:
     void SetUp() override

@@ -140,11 +140,11 @@ TEST(PresetTables, OnlyTheImageHoldsDataBeforeTheFirstRestore)
     expectFactoryModeTable(9);
 }
 
-class RestoreInEveryMackieMode : public testing::TestWithParam<int>
+class PresetTablesRestoreInEveryMackieMode : public testing::TestWithParam<int>
 {
 };
 
-TEST_P(RestoreInEveryMackieMode, GivesTheFactoryImage)
+TEST_P(PresetTablesRestoreInEveryMackieMode, GivesTheFactoryImage)
 {
     pianoRecord[0] = 0x93;
     pedalTable[3][2] = 0x22;
@@ -155,7 +155,7 @@ TEST_P(RestoreInEveryMackieMode, GivesTheFactoryImage)
                             { return bytesOf(entry) == hexBytes("000000"); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, RestoreInEveryMackieMode,
+INSTANTIATE_TEST_SUITE_P(Modes, PresetTablesRestoreInEveryMackieMode,
                          testing::Values(0, 1, 2, 3, 4, 6, 7, 8, 9, 10, -1, 11));
 
 TEST(PresetTables, RestoreInProToolsFillsTheHuiTableAlone)
@@ -201,8 +201,20 @@ TEST(PresetTables, ReadersAfterARestoreInCubase)
     {
         int id, type, channel;
     };
-    const Case cases[] = {{1, 9, 1},   {18, 11, 1}, {19, 12, 1}, {20, 11, 1}, {21, 14, 1},
-                          {23, 11, 1}, {22, 9, 1},  {31, 9, 1},  {32, 11, 1}, {34, 14, 1}};
+    // clang-format off
+    const Case cases[] = {
+        {1,  9,  1},
+        {18, 11, 1},
+        {19, 12, 1},
+        {20, 11, 1},
+        {21, 14, 1},
+        {23, 11, 1},
+        {22, 9,  1},
+        {31, 9,  1},
+        {32, 11, 1},
+        {34, 14, 1},
+    };
+    // clang-format on
     for (const auto& c : cases)
     {
         EXPECT_EQ(messageTypeForControl(1, c.id), c.type) << c.id;

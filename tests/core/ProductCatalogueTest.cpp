@@ -248,7 +248,7 @@ TEST_F(ProductCatalogueTest, ModelNamesOfBothSets)
     }
 }
 
-TEST(ProductIdTest, NoneValidityAndEquality)
+TEST(ProductCatalogueProductId, NoneValidityAndEquality)
 {
     const ProductId unset;
     EXPECT_TRUE(unset.isNone());

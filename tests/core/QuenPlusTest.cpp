@@ -1,5 +1,5 @@
 #include "core/PresetTables.h"
-#include "tests/core/ServiceFixture.h"
+#include "tests/core/ServiceSettingsFixture.h"
 #include "tests/support/HostileXml.h"
 
 #include <sys/stat.h>
@@ -45,7 +45,9 @@ juce::ValueTree controlOf(juce::ValueTree& modes, int mode, int id)
 
 } // namespace
 
-TEST_F(ServiceTest, FirstRunHasElevenDefaultMapsAndStoresThemAtExit)
+using QuenPlusTest = ServiceSettingsFixture;
+
+TEST_F(QuenPlusTest, FirstRunHasElevenDefaultMapsAndStoresThemAtExit)
 {
     service().loadSettings();
 
@@ -72,7 +74,7 @@ TEST_F(ServiceTest, FirstRunHasElevenDefaultMapsAndStoresThemAtExit)
         EXPECT_EQ(map.getChildWithName(MappingKeys::controls).getNumChildren(), 35);
 }
 
-TEST_F(ServiceTest, TheSettingsObjectUsesTheAgreedOptions)
+TEST_F(QuenPlusTest, TheSettingsObjectUsesTheAgreedOptions)
 {
     nerrow::setSettingsFolderOverride({});
     AppSettings settings;
@@ -90,7 +92,7 @@ TEST_F(ServiceTest, TheSettingsObjectUsesTheAgreedOptions)
     EXPECT_EQ(options.getDefaultFile().getFullPathName(), "/var/Quorvale/Nerrow/Nerrow.conf");
 }
 
-TEST_F(ServiceTest, AnEditThroughTheCurrentMappingIsInTheNextRunsFile)
+TEST_F(QuenPlusTest, AnEditThroughTheCurrentMappingIsInTheNextRunsFile)
 {
     service().loadSettings();
     service().setCurrentMode(DawMode::userDefined);
@@ -106,7 +108,7 @@ TEST_F(ServiceTest, AnEditThroughTheCurrentMappingIsInTheNextRunsFile)
     EXPECT_EQ((int) controlOf(modes, 6, 5)[MappingKeys::value], 99);
 }
 
-TEST_F(ServiceTest, StoredMapsModeAndProductIdComeBack)
+TEST_F(QuenPlusTest, StoredMapsModeAndProductIdComeBack)
 {
     storeSettings(defaultModesText(
         [](juce::ValueTree& modes)
@@ -123,11 +125,12 @@ TEST_F(ServiceTest, StoredMapsModeAndProductIdComeBack)
     EXPECT_EQ((int) service().getCurrentMapping().getControlWithId(3)[MappingKeys::value], 42);
 }
 
-class StoredCurrentMode : public ServiceTest, public testing::WithParamInterface<const char*>
+class QuenPlusStoredCurrentMode : public ServiceSettingsFixture,
+                                  public testing::WithParamInterface<const char*>
 {
 };
 
-TEST_P(StoredCurrentMode, UnknownOrMissingIsCubaseAndAMissingPidIsZero)
+TEST_P(QuenPlusStoredCurrentMode, UnknownOrMissingIsCubaseAndAMissingPidIsZero)
 {
     const juce::String current = GetParam();
     storeSettings(defaultModesText(
@@ -144,10 +147,10 @@ TEST_P(StoredCurrentMode, UnknownOrMissingIsCubaseAndAMissingPidIsZero)
     EXPECT_EQ(service().getPid(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, StoredCurrentMode,
+INSTANTIATE_TEST_SUITE_P(Names, QuenPlusStoredCurrentMode,
                          testing::Values("Logic Pro (MCP)", "", "pro tools"));
 
-TEST_F(ServiceTest, OfTwoMapsOfOneModeTheFirstIsUsed)
+TEST_F(QuenPlusTest, OfTwoMapsOfOneModeTheFirstIsUsed)
 {
     storeSettings(defaultModesText(
         [](juce::ValueTree& modes)
@@ -162,11 +165,12 @@ TEST_F(ServiceTest, OfTwoMapsOfOneModeTheFirstIsUsed)
     EXPECT_EQ(service().getCurrentMapping()[MappingKeys::name].toString(), "Cubase (MCP)");
 }
 
-class UnreadableSettings : public ServiceTest, public testing::WithParamInterface<const char*>
+class QuenPlusUnreadableSettings : public ServiceSettingsFixture,
+                                   public testing::WithParamInterface<const char*>
 {
 };
 
-TEST_P(UnreadableSettings, LeaveTheDefaultsAndAreKeptBesideTheNewFile)
+TEST_P(QuenPlusUnreadableSettings, LeaveTheDefaultsAndAreKeptBesideTheNewFile)
 {
     storeSettings(GetParam());
     juce::MemoryBlock before;
@@ -184,13 +188,14 @@ TEST_P(UnreadableSettings, LeaveTheDefaultsAndAreKeptBesideTheNewFile)
     EXPECT_EQ(storedModes().getNumChildren(), 11);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, UnreadableSettings,
+INSTANTIATE_TEST_SUITE_P(Texts, QuenPlusUnreadableSettings,
                          testing::Values("<modes><map></modes>", "not xml at all", "",
                                          "<map mode=\"Reason\"><controls/></map>"));
 
 // Stored values that would make JUCE's readers hang, crash, read out of bounds or take the
 // memory: each leaves the defaults, and the file is kept beside as it was.
-class HostileSettings : public ServiceTest, public testing::WithParamInterface<int>
+class QuenPlusHostileSettings : public ServiceSettingsFixture,
+                                public testing::WithParamInterface<int>
 {
 protected:
     void expectDefaultsAndTheFileKept()
@@ -210,7 +215,7 @@ protected:
     }
 };
 
-TEST_P(HostileSettings, StoredModesLeaveTheDefaults)
+TEST_P(QuenPlusHostileSettings, StoredModesLeaveTheDefaults)
 {
     const auto hostile =
         nerrow::test::hostileVariantsOf(defaultModesText().toStdString())[(size_t) GetParam()];
@@ -219,21 +224,21 @@ TEST_P(HostileSettings, StoredModesLeaveTheDefaults)
     expectDefaultsAndTheFileKept();
 }
 
-INSTANTIATE_TEST_SUITE_P(Attacks, HostileSettings, testing::Range(0, hostileSettingsCount));
+INSTANTIATE_TEST_SUITE_P(Attacks, QuenPlusHostileSettings, testing::Range(0, hostileSettingsCount));
 
-TEST_F(HostileSettings, AFileInflatingPast16MiBLeavesTheDefaults)
+TEST_F(QuenPlusHostileSettings, AFileInflatingPast16MiBLeavesTheDefaults)
 {
     writeCompressedSettings(settingsFile(), "modes", defaultModesText().toStdString(), 17 << 20);
     expectDefaultsAndTheFileKept();
 }
 
-TEST_F(HostileSettings, AKeyThatIsNotUtf8LeavesTheDefaults)
+TEST_F(QuenPlusHostileSettings, AKeyThatIsNotUtf8LeavesTheDefaults)
 {
     writeCompressedSettings(settingsFile(), "mo\xC0des", defaultModesText().toStdString());
     expectDefaultsAndTheFileKept();
 }
 
-TEST_F(HostileSettings, AnXmlSettingsFileWithADocumentTypeLeavesTheDefaults)
+TEST_F(QuenPlusHostileSettings, AnXmlSettingsFileWithADocumentTypeLeavesTheDefaults)
 {
     settingsFile().getParentDirectory().createDirectory();
     settingsFile().replaceWithText("<?xml version=\"1.0\"?><!DOCTYPE PROPERTIES SYSTEM "
@@ -242,7 +247,7 @@ TEST_F(HostileSettings, AnXmlSettingsFileWithADocumentTypeLeavesTheDefaults)
 }
 
 // Opening a pipe for reading would wait for a writer for ever, at start-up.
-TEST_F(ServiceTest, APipeAtTheSettingsNameIsSetAsideUnopened)
+TEST_F(QuenPlusTest, APipeAtTheSettingsNameIsSetAsideUnopened)
 {
     settingsFile().getParentDirectory().createDirectory();
     ASSERT_EQ(::mkfifo(settingsFile().getFullPathName().toRawUTF8(), 0600), 0);
@@ -255,7 +260,7 @@ TEST_F(ServiceTest, APipeAtTheSettingsNameIsSetAsideUnopened)
     EXPECT_EQ(storedModes().getNumChildren(), 11);
 }
 
-TEST_F(ServiceTest, ValidSettingsInJucesXmlFormStillLoad)
+TEST_F(QuenPlusTest, ValidSettingsInJucesXmlFormStillLoad)
 {
     auto options = settingsOptions();
     options.storageFormat = juce::PropertiesFile::storeAsXML;
@@ -271,7 +276,7 @@ TEST_F(ServiceTest, ValidSettingsInJucesXmlFormStillLoad)
     EXPECT_FALSE(keptFile().exists());
 }
 
-TEST_F(ServiceTest, ASettingsFileThatIsNoSettingsFileIsKeptAndTheNextRunsAreNot)
+TEST_F(QuenPlusTest, ASettingsFileThatIsNoSettingsFileIsKeptAndTheNextRunsAreNot)
 {
     settingsFile().create();
     settingsFile().replaceWithText("scrambled by a disk fault");
@@ -287,7 +292,7 @@ TEST_F(ServiceTest, ASettingsFileThatIsNoSettingsFileIsKeptAndTheNextRunsAreNot)
     EXPECT_EQ(settingsFile().getParentDirectory().getNumberOfChildFiles(juce::File::findFiles), 2);
 }
 
-TEST_F(ServiceTest, MissingMapsAreAddedAtTheirPlace)
+TEST_F(QuenPlusTest, MissingMapsAreAddedAtTheirPlace)
 {
     storeSettings(defaultModesText(
         [](juce::ValueTree& modes)
@@ -309,7 +314,7 @@ TEST_F(ServiceTest, MissingMapsAreAddedAtTheirPlace)
     EXPECT_EQ(modeNamesOf(storedModes()), dawModeNames());
 }
 
-TEST_F(ServiceTest, SingletonAnswersNullWhileBuiltAndAfterDeletion)
+TEST_F(QuenPlusTest, SingletonAnswersNullWhileBuiltAndAfterDeletion)
 {
     // The default maps built during construction asked for the instance and got null; had they
     // got anything else the construction would never have ended.
@@ -324,7 +329,7 @@ TEST_F(ServiceTest, SingletonAnswersNullWhileBuiltAndAfterDeletion)
     EXPECT_EQ(stillBuilds.getMode().getValue(), 1);
 }
 
-TEST_F(ServiceTest, TheDefaultMapsRestoreTheTables)
+TEST_F(QuenPlusTest, TheDefaultMapsRestoreTheTables)
 {
     QuenPlus::getInstance();
     EXPECT_EQ(pianoRecord[0], 0x90);
@@ -333,7 +338,7 @@ TEST_F(ServiceTest, TheDefaultMapsRestoreTheTables)
     EXPECT_EQ(huiTable[1][2], 0x42);
 }
 
-TEST_F(ServiceTest, StoredSettingsReachTheDeviceTablesAtStartUp)
+TEST_F(QuenPlusTest, StoredSettingsReachTheDeviceTablesAtStartUp)
 {
     storeSettings(defaultModesText(
         [](juce::ValueTree& modes)
@@ -378,7 +383,7 @@ TEST_F(ServiceTest, StoredSettingsReachTheDeviceTablesAtStartUp)
     EXPECT_EQ(userDefinedTable[2], third);
 }
 
-TEST_F(ServiceTest, ProductIdsAreStoredInTheModesTree)
+TEST_F(QuenPlusTest, ProductIdsAreStoredInTheModesTree)
 {
     service().setPid(2000);
     EXPECT_EQ(service().getPid(), 2000);
@@ -388,7 +393,7 @@ TEST_F(ServiceTest, ProductIdsAreStoredInTheModesTree)
     EXPECT_TRUE(storedModes().hasProperty("pid"));
 }
 
-TEST_F(ServiceTest, CurrentNumbersComeFromTheCurrentModesTable)
+TEST_F(QuenPlusTest, CurrentNumbersComeFromTheCurrentModesTable)
 {
     service().setCurrentMode(DawMode::reason);
     EXPECT_EQ(currentNumberForControl(6), 0x59);

@@ -203,14 +203,14 @@ protected:
     juce::String editor, wizard, dialog;
 };
 
-class ListsStayOpen : public ListsAndDialogs,
-                      public testing::WithParamInterface<std::tuple<Desk, ListKind>>
+class ListsAndDialogsListsStayOpen : public ListsAndDialogs,
+                                     public testing::WithParamInterface<std::tuple<Desk, ListKind>>
 {
 protected:
-    ListsStayOpen() : ListsAndDialogs(std::get<0>(GetParam()).withWindowManager) {}
+    ListsAndDialogsListsStayOpen() : ListsAndDialogs(std::get<0>(GetParam()).withWindowManager) {}
 };
 
-TEST_P(ListsStayOpen, AListOpenedAfterAnIdlePauseStaysOpenUntilAnItemIsChosen)
+TEST_P(ListsAndDialogsListsStayOpen, AListOpenedAfterAnIdlePauseStaysOpenUntilAnItemIsChosen)
 {
     const auto& kind = std::get<1>(GetParam());
     start();
@@ -262,19 +262,21 @@ TEST_P(ListsStayOpen, AListOpenedAfterAnIdlePauseStaysOpenUntilAnItemIsChosen)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, ListsStayOpen, testing::ValuesIn(listCases),
+INSTANTIATE_TEST_SUITE_P(Lists, ListsAndDialogsListsStayOpen, testing::ValuesIn(listCases),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::get<1>(info.param).name;
                          });
 
-class DialogStaysInFront : public ListsAndDialogs, public testing::WithParamInterface<Desk>
+class ListsAndDialogsDialogStaysInFront : public ListsAndDialogs,
+                                          public testing::WithParamInterface<Desk>
 {
 protected:
-    DialogStaysInFront() : ListsAndDialogs(GetParam().withWindowManager) {}
+    ListsAndDialogsDialogStaysInFront() : ListsAndDialogs(GetParam().withWindowManager) {}
 };
 
-TEST_P(DialogStaysInFront, ClicksOnTheWizardsStepButtonsLeaveItsDeviceDialogInFrontAndUsable)
+TEST_P(ListsAndDialogsDialogStaysInFront,
+       ClicksOnTheWizardsStepButtonsLeaveItsDeviceDialogInFrontAndUsable)
 {
     start();
     openDeviceDialog();
@@ -301,7 +303,7 @@ TEST_P(DialogStaysInFront, ClicksOnTheWizardsStepButtonsLeaveItsDeviceDialogInFr
         << "the wizard did not take the device";
 }
 
-INSTANTIATE_TEST_SUITE_P(Desks, DialogStaysInFront, testing::ValuesIn(desks),
+INSTANTIATE_TEST_SUITE_P(Desks, ListsAndDialogsDialogStaysInFront, testing::ValuesIn(desks),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

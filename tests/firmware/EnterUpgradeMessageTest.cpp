@@ -67,11 +67,27 @@ TEST(EnterUpgradeMessage, FormsFollowTheProductRanges)
 
 TEST(EnterUpgradeMessage, DeviceCodesOfSharedProducts)
 {
+    // clang-format off
     const std::pair<int, int> cases[] = {
-        {26, 85},   {81, 85},   {74, 73},   {75, 73},   {99, 73},     {324, 73},
-        {79, 79},   {89, 79},   {110, 110}, {114, 110}, {126, 110},   {125, 101},
-        {176, 176}, {177, 176}, {133, 133}, {115, 115}, {2054, 2054},
+        {26,   85},
+        {81,   85},
+        {74,   73},
+        {75,   73},
+        {99,   73},
+        {324,  73},
+        {79,   79},
+        {89,   79},
+        {110,  110},
+        {114,  110},
+        {126,  110},
+        {125,  101},
+        {176,  176},
+        {177,  176},
+        {133,  133},
+        {115,  115},
+        {2054, 2054},
     };
+    // clang-format on
     for (const auto& [productId, code] : cases)
         EXPECT_EQ(quorvale::toFirmwareDeviceCode(productId), code) << productId;
 }

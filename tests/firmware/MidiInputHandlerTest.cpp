@@ -30,13 +30,14 @@ public:
     juce::StringArray texts;
 };
 
-class UploadTest : public UploadFixture
+class MidiInputHandlerTest : public UploadFixture
 {
 protected:
     // A device in upgrade mode with the engine's ports open on it and the image loaded.
     struct Session
     {
-        Session(UploadTest& test, size_t imageSize, const SimUpgradeableDevice::Faults& faults = {})
+        Session(MidiInputHandlerTest& test, size_t imageSize,
+                const SimUpgradeableDevice::Faults& faults = {})
             : device(test.backend, unitInUpgradeMode()), engine(test.owner)
         {
             device.setFaults(faults);
@@ -65,7 +66,7 @@ protected:
 
 } // namespace
 
-TEST_F(UploadTest, WholeUploadRebuildsTheImageOnTheDevice)
+TEST_F(MidiInputHandlerTest, WholeUploadRebuildsTheImageOnTheDevice)
 {
     // 258 blocks: the block counter wraps after 255.
     for (const size_t size : {512u, 513u, 1024u, 257u * 512u + 1u})
@@ -93,13 +94,14 @@ TEST_F(UploadTest, WholeUploadRebuildsTheImageOnTheDevice)
     }
 }
 
-TEST_F(UploadTest, ControlPacketsFollowStartMarkersAndDataPacketsDoNot)
+TEST_F(MidiInputHandlerTest, ControlPacketsFollowStartMarkersAndDataPacketsDoNot)
 {
     Session session(*this, 1024);
     ASSERT_TRUE(session.engine.uploadFirmware().wasOk());
 
     const auto packets = session.device.getPackets();
     ASSERT_EQ(packets.size(), 5u);
+    // clang-format off
     const struct
     {
         bool afterMarker;
@@ -108,9 +110,13 @@ TEST_F(UploadTest, ControlPacketsFollowStartMarkersAndDataPacketsDoNot)
         std::uint8_t parameter;
         std::uint8_t checksum;
     } expected[] = {
-        {true, 17, 0x7F, 0x00, 0x3A}, {true, 17, 0x00, 0x70, 0x2B}, {false, 530, 0x01, 0x00, 0},
-        {false, 530, 0x01, 0x01, 0},  {true, 17, 0x02, 0x00, 0xBD},
+        {true,  17,  0x7F, 0x00, 0x3A},
+        {true,  17,  0x00, 0x70, 0x2B},
+        {false, 530, 0x01, 0x00, 0},
+        {false, 530, 0x01, 0x01, 0},
+        {true,  17,  0x02, 0x00, 0xBD},
     };
+    // clang-format on
     for (size_t i = 0; i < packets.size(); ++i)
     {
         SCOPED_TRACE(i);
@@ -126,7 +132,7 @@ TEST_F(UploadTest, ControlPacketsFollowStartMarkersAndDataPacketsDoNot)
     }
 }
 
-TEST_F(UploadTest, EraseParameterFollowsTheProductTheWizardHasNow)
+TEST_F(MidiInputHandlerTest, EraseParameterFollowsTheProductTheWizardHasNow)
 {
     // One engine, the wizard switching product between two uploads.
     SimUpgradeableDevice first(backend, unitInUpgradeMode());
@@ -150,7 +156,7 @@ TEST_F(UploadTest, EraseParameterFollowsTheProductTheWizardHasNow)
     EXPECT_EQ(engine.getProductId(), 94);
 }
 
-TEST_F(UploadTest, EverySecondMessageIsFollowedByAPauseOnCurrentSystems)
+TEST_F(MidiInputHandlerTest, EverySecondMessageIsFollowedByAPauseOnCurrentSystems)
 {
     for (const int level : {7, 6})
     {
@@ -181,7 +187,7 @@ TEST_F(UploadTest, EverySecondMessageIsFollowedByAPauseOnCurrentSystems)
     }
 }
 
-TEST_F(UploadTest, FailuresGiveTheirTextsAndLeaveTheDeviceReadyForAnotherTry)
+TEST_F(MidiInputHandlerTest, FailuresGiveTheirTextsAndLeaveTheDeviceReadyForAnotherTry)
 {
     SimUpgradeableDevice::Faults silentConnect;
     silentConnect.connect.acknowledge = false;
@@ -219,7 +225,7 @@ TEST_F(UploadTest, FailuresGiveTheirTextsAndLeaveTheDeviceReadyForAnotherTry)
     }
 }
 
-TEST_F(UploadTest, LateAcknowledgementsAreTakenWhileTheirPollsLast)
+TEST_F(MidiInputHandlerTest, LateAcknowledgementsAreTakenWhileTheirPollsLast)
 {
     using Faults = SimUpgradeableDevice::Faults;
     // A wait's polls end 1 ms (the last pause) plus 33 ms each after the packet's last message:
@@ -256,7 +262,7 @@ TEST_F(UploadTest, LateAcknowledgementsAreTakenWhileTheirPollsLast)
     }
 }
 
-TEST_F(UploadTest, MissingPortsAndBadImagesAreRefusedBeforeAnythingIsSent)
+TEST_F(MidiInputHandlerTest, MissingPortsAndBadImagesAreRefusedBeforeAnythingIsSent)
 {
     SimUpgradeableDevice device(backend, unitInUpgradeMode());
     backend.addInputPort("Input only");
@@ -290,13 +296,20 @@ TEST_F(UploadTest, MissingPortsAndBadImagesAreRefusedBeforeAnythingIsSent)
     EXPECT_TRUE(device.getReceived().empty());
 }
 
-TEST_F(UploadTest, LoadingChecksTheSizeBeforeReading)
+TEST_F(MidiInputHandlerTest, LoadingChecksTheSizeBeforeReading)
 {
+    // clang-format off
     const struct
     {
         juce::int64 size;
         size_t loaded;
-    } cases[] = {{511, 0}, {512, 512}, {2097151, 2097151}, {2097152, 0}};
+    } cases[] = {
+        {511,     0},
+        {512,     512},
+        {2097151, 2097151},
+        {2097152, 0},
+    };
+    // clang-format on
 
     MidiInputHandler engine(owner);
     for (const auto& c : cases)
@@ -311,7 +324,7 @@ TEST_F(UploadTest, LoadingChecksTheSizeBeforeReading)
     }
 }
 
-TEST_F(UploadTest, DeviceVanishingMidUploadFailsTheUpload)
+TEST_F(MidiInputHandlerTest, DeviceVanishingMidUploadFailsTheUpload)
 {
     SimUpgradeableDevice::Faults faults;
     faults.vanishAfterBlock = 1;
@@ -321,7 +334,7 @@ TEST_F(UploadTest, DeviceVanishingMidUploadFailsTheUpload)
     EXPECT_EQ(session.device.getBlocksWritten(), 2);
 }
 
-TEST_F(UploadTest, ErrorRepliesBeforeTheResetEndOnlyTheResetWait)
+TEST_F(MidiInputHandlerTest, ErrorRepliesBeforeTheResetEndOnlyTheResetWait)
 {
     using Faults = SimUpgradeableDevice::Faults;
     // An error reply in one phase (none when null), its acknowledgement, and the reset's.
@@ -376,7 +389,7 @@ TEST_F(UploadTest, ErrorRepliesBeforeTheResetEndOnlyTheResetWait)
     }
 }
 
-TEST_F(UploadTest, UnacknowledgedEraseIsToleratedAfterItsWholeWait)
+TEST_F(MidiInputHandlerTest, UnacknowledgedEraseIsToleratedAfterItsWholeWait)
 {
     SimUpgradeableDevice::Faults faults;
     faults.erase.acknowledge = false;
@@ -391,7 +404,7 @@ TEST_F(UploadTest, UnacknowledgedEraseIsToleratedAfterItsWholeWait)
     EXPECT_EQ(session.device.getImage(), padded(session.bytes));
 }
 
-TEST_F(UploadTest, UnrelatedTrafficAndRepeatedRepliesAreIgnored)
+TEST_F(MidiInputHandlerTest, UnrelatedTrafficAndRepeatedRepliesAreIgnored)
 {
     SimUpgradeableDevice::Faults faults;
     faults.unrelatedTraffic = true;
@@ -407,7 +420,7 @@ TEST_F(UploadTest, UnrelatedTrafficAndRepeatedRepliesAreIgnored)
     EXPECT_EQ(session.device.getProtocolErrors(), juce::StringArray());
 }
 
-TEST_F(UploadTest, ClosingKeepsAnOutputOpenedWithoutItsInputUntilTheNextOpen)
+TEST_F(MidiInputHandlerTest, ClosingKeepsAnOutputOpenedWithoutItsInputUntilTheNextOpen)
 {
     backend.addOutputPort("Output only", nullptr);
     backend.addInputPort("Input only");

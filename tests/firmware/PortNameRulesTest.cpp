@@ -341,7 +341,7 @@ TEST_F(PortNameRulesTest, UpgradeModeOutputsAndUnitsDifferOnFurtherPorts)
     }
 }
 
-TEST(ChooseDeviceNameTest, HighestPortOfTheProductOrTheMakersPort)
+TEST(PortNameRulesChooseDeviceName, HighestPortOfTheProductOrTheMakersPort)
 {
     struct Case
     {
@@ -370,7 +370,7 @@ TEST(ChooseDeviceNameTest, HighestPortOfTheProductOrTheMakersPort)
             << c.names.joinIntoString(", ");
 }
 
-TEST(PortNumberTest, DigitAfterMidiOut)
+TEST(PortNameRulesPortNumber, DigitAfterMidiOut)
 {
     struct Case
     {
@@ -382,7 +382,7 @@ TEST(PortNumberTest, DigitAfterMidiOut)
         EXPECT_EQ(portNumberOfName(c.name), c.number) << c.name;
 }
 
-TEST(PortNumberTest, DigitBeforeTheFirstDot)
+TEST(PortNameRulesPortNumber, DigitBeforeTheFirstDot)
 {
     struct Case
     {

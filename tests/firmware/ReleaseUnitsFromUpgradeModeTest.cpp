@@ -10,7 +10,7 @@ using quorvale::test::UploadFixture;
 namespace
 {
 
-class ReleaseTest : public UploadFixture
+class ReleaseUnitsFromUpgradeModeTest : public UploadFixture
 {
 protected:
     std::unique_ptr<SimUpgradeableDevice> addUnit(const juce::String& upgradeName = upgradePort)
@@ -37,7 +37,7 @@ juce::String bytesOf(const std::vector<SimUpgradeableDevice::ReceivedMessage>& m
 
 } // namespace
 
-TEST_F(ReleaseTest, EveryUnitInUpgradeModeGetsTheResetSequenceWithItsPauses)
+TEST_F(ReleaseUnitsFromUpgradeModeTest, EveryUnitInUpgradeModeGetsTheResetSequenceWithItsPauses)
 {
     // A blank name first and a normal port between the units: positions are the system's own.
     backend.addOutputPort("", nullptr);
@@ -63,7 +63,7 @@ TEST_F(ReleaseTest, EveryUnitInUpgradeModeGetsTheResetSequenceWithItsPauses)
     EXPECT_EQ(backend.getOpenOutputCount(), 0);
 }
 
-TEST_F(ReleaseTest, EveryOneOfManyUnitsIsReset)
+TEST_F(ReleaseUnitsFromUpgradeModeTest, EveryOneOfManyUnitsIsReset)
 {
     // More than the nine an old list had room for; the first ones leave, and their ports go from
     // the list, while the later ones still wait for their reset.
@@ -77,7 +77,7 @@ TEST_F(ReleaseTest, EveryOneOfManyUnitsIsReset)
         EXPECT_TRUE(unit->wasReset());
 }
 
-TEST_F(ReleaseTest, WithoutUnitsInUpgradeModeSendsNothingAndStillWaits)
+TEST_F(ReleaseUnitsFromUpgradeModeTest, WithoutUnitsInUpgradeModeSendsNothingAndStillWaits)
 {
     SimUpgradeableDevice normal(backend, "Tessark 3S (Ambrel III)");
     backend.addOutputPort("quorvale FIRMWARE upgrade", nullptr); // other letter case: not one

@@ -36,12 +36,25 @@ TEST(UpgradePackets, ControlPacketsCarryTheHeaderCommandParameterAndSum)
 
 TEST(UpgradePackets, EraseModeIsAlternateForFourProductsOnly)
 {
+    // clang-format off
     const struct
     {
         int productId;
         std::uint8_t mode;
-    } cases[] = {{94, 0x71},  {130, 0x71}, {182, 0x71}, {183, 0x71}, {0, 0x70},   {93, 0x70},
-                 {133, 0x70}, {199, 0x70}, {200, 0x70}, {-1, 0x70},  {2052, 0x70}};
+    } cases[] = {
+        {94,   0x71},
+        {130,  0x71},
+        {182,  0x71},
+        {183,  0x71},
+        {0,    0x70},
+        {93,   0x70},
+        {133,  0x70},
+        {199,  0x70},
+        {200,  0x70},
+        {-1,   0x70},
+        {2052, 0x70},
+    };
+    // clang-format on
 
     for (const auto& c : cases)
         EXPECT_EQ(eraseModeForProductId(c.productId), c.mode) << c.productId;

@@ -39,7 +39,7 @@ protected:
     LispEnvironment global;
 };
 
-TEST(LispReader, TokensSplitAtSpacesAndAroundParentheses)
+TEST(LispInterpreterReader, TokensSplitAtSpacesAndAroundParentheses)
 {
     struct Case
     {
@@ -60,7 +60,7 @@ TEST(LispReader, TokensSplitAtSpacesAndAroundParentheses)
         EXPECT_EQ(tokenise(c.text), c.tokens) << '"' << c.text << '"';
 }
 
-TEST(LispReader, AtomsAreNumbersOnlyWhenTheyStartWithADigit)
+TEST(LispInterpreterReader, AtomsAreNumbersOnlyWhenTheyStartWithADigit)
 {
     struct Case
     {
@@ -81,7 +81,7 @@ TEST(LispReader, AtomsAreNumbersOnlyWhenTheyStartWithADigit)
     }
 }
 
-TEST(LispReader, ReadsTheFirstExpressionAndClosesWhatTheTokensLeaveOpen)
+TEST(LispInterpreterReader, ReadsTheFirstExpressionAndClosesWhatTheTokensLeaveOpen)
 {
     struct Case
     {
@@ -106,7 +106,7 @@ TEST(LispReader, ReadsTheFirstExpressionAndClosesWhatTheTokensLeaveOpen)
     EXPECT_TRUE(empty.text.empty());
 }
 
-TEST(LispReader, ReadsAndFormatsListsNestedToTheLimit)
+TEST(LispInterpreterReader, ReadsAndFormatsListsNestedToTheLimit)
 {
     const std::string open(lispReadingLimit, '(');
     const std::string close(lispReadingLimit, ')');
@@ -127,7 +127,7 @@ TEST(LispReader, ReadsAndFormatsListsNestedToTheLimit)
               open.substr(1) + "b (c)" + close.substr(1));
 }
 
-TEST(LispReader, FormatsEachKindOfCell)
+TEST(LispInterpreterReader, FormatsEachKindOfCell)
 {
     LispCell list(LispCellType::List);
     list.list = {LispCell(LispCellType::Symbol, "a"), LispCell(LispCellType::Symbol, "")};
@@ -300,7 +300,7 @@ HostRun runHost(const juce::StringArray& expressions)
     return {output, host.getExitCode()};
 }
 
-TEST(LispHost, FatalEndsWriteTheirMessageAndExitWithStatusOne)
+TEST(LispInterpreterHost, FatalEndsWriteTheirMessageAndExitWithStatusOne)
 {
     struct Case
     {
@@ -355,7 +355,7 @@ void expectHostRuns(std::initializer_list<HostCase> cases)
     }
 }
 
-TEST(LispHost, TextNestedPastTheReadingLimitEndsAndTextJustInsideWorks)
+TEST(LispInterpreterHost, TextNestedPastTheReadingLimitEndsAndTextJustInsideWorks)
 {
     expectHostRuns({
         {"reading nested past the limit",
@@ -377,7 +377,7 @@ TEST(LispHost, TextNestedPastTheReadingLimitEndsAndTextJustInsideWorks)
     });
 }
 
-TEST(LispHost, EvaluationPastItsLimitEndsAndEvaluationJustInsideWorks)
+TEST(LispInterpreterHost, EvaluationPastItsLimitEndsAndEvaluationJustInsideWorks)
 {
     const juce::String sum = "(define sum (lambda (n) (if (<= n 0) 0 (+ n (sum (- n 1))))))";
     // Three evaluations nest in each other per level of sum.

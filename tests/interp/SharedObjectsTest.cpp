@@ -48,7 +48,7 @@ TEST(SharedObjects, EachSourceFileHasItsOwnCopiesWithEqualContents)
     EXPECT_EQ(&lispEnvironmentList, other.environmentList);
 }
 
-TEST(DemonstrationFunctions, ComputeFactorialAndFibonacci)
+TEST(SharedObjectsDemonstrationFunctions, ComputeFactorialAndFibonacci)
 {
     struct Case
     {
@@ -69,7 +69,7 @@ TEST(DemonstrationFunctions, ComputeFactorialAndFibonacci)
     EXPECT_EQ(fibonacciFunction(25), 75025);
 }
 
-TEST(DemonstrationFunctions, ResultsWrapPastThe32BitRange)
+TEST(SharedObjectsDemonstrationFunctions, ResultsWrapPastThe32BitRange)
 {
     EXPECT_EQ(factorialFunction(13), 1932053504);
     EXPECT_EQ(factorialFunction(17), -288522240);
@@ -94,7 +94,7 @@ TEST(DemonstrationFunctions, ResultsWrapPastThe32BitRange)
     EXPECT_EQ(memoised(50), -298632863);
 }
 
-TEST(DemonstrationFunctions, FibonacciMakesItsFirstRecursiveCallFirst)
+TEST(SharedObjectsDemonstrationFunctions, FibonacciMakesItsFirstRecursiveCallFirst)
 {
     std::string calls;
     const auto self = [&](int m)
@@ -106,7 +106,7 @@ TEST(DemonstrationFunctions, FibonacciMakesItsFirstRecursiveCallFirst)
     EXPECT_EQ(calls, "87");
 }
 
-TEST(DebugFormatSpecifier, ChoosesTheConversionByType)
+TEST(SharedObjectsDebugFormatSpecifier, ChoosesTheConversionByType)
 {
     const char* text = "text";
     char buffer[] = "text";

@@ -1,26 +1,21 @@
 #include "app/AboutComponent.h"
+#include "tests/support/gui/FindChild.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 
-template <typename ChildType>
-ChildType* childNamed(juce::Component& parent, const juce::String& name)
+// Labels are told apart by their names, whatever text they show.
+juce::Label* childNamed(juce::Component& parent, const juce::String& name)
 {
-    for (auto* child : parent.getChildren())
-        if (child->getName() == name)
-            if (auto* typed = dynamic_cast<ChildType*>(child))
-                return typed;
-    return nullptr;
+    return nerrow::test::findChildWhere<juce::Label>(parent, [&name](juce::Label& label)
+                                                     { return label.getName() == name; });
 }
 
 juce::HyperlinkButton* linkOf(juce::Component& parent)
 {
-    for (auto* child : parent.getChildren())
-        if (auto* link = dynamic_cast<juce::HyperlinkButton*>(child))
-            return link;
-    return nullptr;
+    return nerrow::test::findChild<juce::HyperlinkButton>(parent);
 }
 
 } // namespace
@@ -28,9 +23,9 @@ juce::HyperlinkButton* linkOf(juce::Component& parent)
 TEST(AboutComponent, ShowsTitleVersionNoticeAndLink)
 {
     AboutComponent about;
-    auto* title = childNamed<juce::Label>(about, "new label");
-    auto* version = childNamed<juce::Label>(about, "VersionLabel");
-    auto* copyright = childNamed<juce::Label>(about, "CopyrightLabel");
+    auto* title = childNamed(about, "new label");
+    auto* version = childNamed(about, "VersionLabel");
+    auto* copyright = childNamed(about, "CopyrightLabel");
     auto* link = linkOf(about);
     ASSERT_NE(title, nullptr);
     ASSERT_NE(version, nullptr);
@@ -78,11 +73,11 @@ TEST(AboutComponent, LayoutKeepsTitleCentredAndNoticeAndLinkFixed)
     {
         SCOPED_TRACE(juce::String(c.width) + " x " + juce::String(c.height));
         about.setSize(c.width, c.height);
-        EXPECT_EQ(childNamed<juce::Label>(about, "new label")->getBounds(), c.title);
-        EXPECT_EQ(childNamed<juce::Label>(about, "VersionLabel")->getBounds(), c.version);
+        EXPECT_EQ(childNamed(about, "new label")->getBounds(), c.title);
+        EXPECT_EQ(childNamed(about, "VersionLabel")->getBounds(), c.version);
         EXPECT_EQ(linkOf(about)->getBounds(), c.link);
         // The notice's width follows its length, not the box.
-        EXPECT_EQ(childNamed<juce::Label>(about, "CopyrightLabel")->getBounds(),
+        EXPECT_EQ(childNamed(about, "CopyrightLabel")->getBounds(),
                   juce::Rectangle<int>(13, 243, copyrightTextLength * 5, 24));
     }
 }

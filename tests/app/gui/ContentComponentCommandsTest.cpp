@@ -16,7 +16,7 @@ using Kind = nerrow::test::ShownDialog::Kind;
 constexpr const char* keyboard8S = "Tessark 8S (Ambrel III)";
 constexpr const char* keyboard3S = "Tessark 3S (Ambrel III)";
 
-class EditorCommandsTest : public EditorPanelFixture
+class ContentComponentCommandsTest : public EditorPanelFixture
 {
 protected:
     bool showsPicture(const char* data, int size) const
@@ -77,7 +77,7 @@ protected:
 
 } // namespace
 
-TEST_F(EditorCommandsTest, SendWithoutAKeyboardSaysNoDeviceSelected)
+TEST_F(ContentComponentCommandsTest, SendWithoutAKeyboardSaysNoDeviceSelected)
 {
     service().setPid(135);
     makePanel();
@@ -87,7 +87,7 @@ TEST_F(EditorCommandsTest, SendWithoutAKeyboardSaysNoDeviceSelected)
     EXPECT_EQ(service().getPid(), 135);
 }
 
-TEST_F(EditorCommandsTest, SendFindsAKeyboardConnectedSinceStartAndSendsTheImage)
+TEST_F(ContentComponentCommandsTest, SendFindsAKeyboardConnectedSinceStartAndSendsTheImage)
 {
     makePanel();
     nerrow::sim::SimKeyboard keyboard(backend, keyboard8S);
@@ -107,7 +107,7 @@ TEST_F(EditorCommandsTest, SendFindsAKeyboardConnectedSinceStartAndSendsTheImage
     EXPECT_EQ(transfers[0].image, makeMappingImage());
 }
 
-TEST_F(EditorCommandsTest, UserDefinedEditReachesTheKeyboardByteForByte)
+TEST_F(ContentComponentCommandsTest, UserDefinedEditReachesTheKeyboardByteForByte)
 {
     nerrow::sim::SimKeyboard keyboard(backend, keyboard8S);
     makePanel();
@@ -133,7 +133,7 @@ TEST_F(EditorCommandsTest, UserDefinedEditReachesTheKeyboardByteForByte)
     EXPECT_EQ(transfers[0].image, makeMappingImage());
 }
 
-TEST_F(EditorCommandsTest, SendKeepsAChosenNameWithoutLookingAgain)
+TEST_F(ContentComponentCommandsTest, SendKeepsAChosenNameWithoutLookingAgain)
 {
     auto keyboard3 = std::make_unique<nerrow::sim::SimKeyboard>(backend, keyboard3S);
     makePanel();
@@ -145,7 +145,7 @@ TEST_F(EditorCommandsTest, SendKeepsAChosenNameWithoutLookingAgain)
     expectOneBox("Send Mapping", juce::String(keyboard3S) + ": device does not exist");
 }
 
-TEST_F(EditorCommandsTest, ConnectHandsTheChosenOutputToTheServiceAndAdoptsItsModel)
+TEST_F(ContentComponentCommandsTest, ConnectHandsTheChosenOutputToTheServiceAndAdoptsItsModel)
 {
     nerrow::sim::SimKeyboard keyboard3(backend, keyboard3S);
     nerrow::sim::SimKeyboard keyboard8(backend, keyboard8S);
@@ -167,7 +167,7 @@ TEST_F(EditorCommandsTest, ConnectHandsTheChosenOutputToTheServiceAndAdoptsItsMo
     EXPECT_EQ(keyboard3.getFinishedTransferCount(), 0);
 }
 
-TEST_F(EditorCommandsTest, CancelledConnectLeavesTheServicesOutputAsItWas)
+TEST_F(ContentComponentCommandsTest, CancelledConnectLeavesTheServicesOutputAsItWas)
 {
     nerrow::sim::SimKeyboard keyboard3(backend, keyboard3S);
     nerrow::sim::SimKeyboard keyboard8(backend, keyboard8S);
@@ -179,7 +179,7 @@ TEST_F(EditorCommandsTest, CancelledConnectLeavesTheServicesOutputAsItWas)
     EXPECT_EQ(service().sendMapping().getErrorMessage(), "No device selected");
 }
 
-TEST_F(EditorCommandsTest, ConnectPreselectsAKeyboardConnectedSinceStart)
+TEST_F(ContentComponentCommandsTest, ConnectPreselectsAKeyboardConnectedSinceStart)
 {
     makePanel();
     nerrow::sim::SimKeyboard keyboard(backend, keyboard8S);
@@ -197,7 +197,7 @@ TEST_F(EditorCommandsTest, ConnectPreselectsAKeyboardConnectedSinceStart)
     EXPECT_EQ(service().getPid(), 137);
 }
 
-TEST_F(EditorCommandsTest, SaveAndLoadRoundTripAUserDefinedMapping)
+TEST_F(ContentComponentCommandsTest, SaveAndLoadRoundTripAUserDefinedMapping)
 {
     makePanel();
     choose(modeBox(), "7) User Defined (MCP)");
@@ -232,7 +232,7 @@ TEST_F(EditorCommandsTest, SaveAndLoadRoundTripAUserDefinedMapping)
     EXPECT_EQ(userDefinedTable[4][1] & 0x0F, 8);
 }
 
-TEST_F(EditorCommandsTest, CancelledFileChoosersChangeNothing)
+TEST_F(ContentComponentCommandsTest, CancelledFileChoosersChangeNothing)
 {
     makePanel();
     select(31);
@@ -244,7 +244,7 @@ TEST_F(EditorCommandsTest, CancelledFileChoosersChangeNothing)
     EXPECT_EQ(service().getCurrentMapping().getTree().toXmlString(), before);
 }
 
-TEST_F(EditorCommandsTest, FailedSaveIsReported)
+TEST_F(ContentComponentCommandsTest, FailedSaveIsReported)
 {
     makePanel();
     const auto blocker = files.getFolder().getChildFile("not-a-folder");
@@ -254,7 +254,7 @@ TEST_F(EditorCommandsTest, FailedSaveIsReported)
     expectOneBox("Save Mapping", "Failed to write mapping file");
 }
 
-TEST_F(EditorCommandsTest, RejectedLoadIsReportedAndKeepsTheMapping)
+TEST_F(ContentComponentCommandsTest, RejectedLoadIsReportedAndKeepsTheMapping)
 {
     makePanel();
     select(32);
@@ -276,7 +276,7 @@ TEST_F(EditorCommandsTest, RejectedLoadIsReportedAndKeepsTheMapping)
     EXPECT_EQ(shown(optionBox()), (Shown{"by loosening", true}));
 }
 
-TEST_F(EditorCommandsTest, RestoreKeyResetsTheCurrentModeButNotTheKeyBedInProTools)
+TEST_F(ContentComponentCommandsTest, RestoreKeyResetsTheCurrentModeButNotTheKeyBedInProTools)
 {
     makePanel();
     select(31);
@@ -300,7 +300,7 @@ TEST_F(EditorCommandsTest, RestoreKeyResetsTheCurrentModeButNotTheKeyBedInProToo
     EXPECT_EQ(shown(numberBox()), (Shown{"+2", true}));
 }
 
-TEST_F(EditorCommandsTest, HelpKeyAndLogoOpenTheAboutBoxButTheBannerDoesNot)
+TEST_F(ContentComponentCommandsTest, HelpKeyAndLogoOpenTheAboutBoxButTheBannerDoesNot)
 {
     makePanel();
     int opened = 0;
@@ -327,7 +327,7 @@ TEST_F(EditorCommandsTest, HelpKeyAndLogoOpenTheAboutBoxButTheBannerDoesNot)
     EXPECT_FALSE(panel->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
 }
 
-TEST_F(EditorCommandsTest, FirmwareUpgradeRunsTheWizardForTheKeyboardOnlyAfterTheWarning)
+TEST_F(ContentComponentCommandsTest, FirmwareUpgradeRunsTheWizardForTheKeyboardOnlyAfterTheWarning)
 {
     // The wizard's window goes on the desktop before its run.
     nerrow::test::installXErrorHandler();

@@ -7,7 +7,7 @@
 namespace
 {
 
-class ControlSettingsTest : public EditorPanelFixture
+class ContentComponentSettingsTest : public EditorPanelFixture
 {
 protected:
     void SetUp() override
@@ -23,7 +23,7 @@ protected:
 
 } // namespace
 
-TEST_F(ControlSettingsTest, BoxesStayEmptyUntilAControlIsSelected)
+TEST_F(ContentComponentSettingsTest, BoxesStayEmptyUntilAControlIsSelected)
 {
     EXPECT_EQ(panel->getSelectedControl(), nullptr);
     for (auto* box : {&typeBox(), &channelBox(), &numberBox(), &optionBox()})
@@ -34,7 +34,7 @@ TEST_F(ControlSettingsTest, BoxesStayEmptyUntilAControlIsSelected)
     EXPECT_EQ(captions(), juce::StringArray({"Msg Type", "Channel", "Message", "Clockwise"}));
 }
 
-TEST_F(ControlSettingsTest, SelectingKeepsExactlyOneControlOnAndWritesNothing)
+TEST_F(ContentComponentSettingsTest, SelectingKeepsExactlyOneControlOnAndWritesNothing)
 {
     const auto mappingBefore = service().getCurrentMapping().getTree().toXmlString();
     const auto imageBefore = makeMappingImage();
@@ -57,7 +57,7 @@ TEST_F(ControlSettingsTest, SelectingKeepsExactlyOneControlOnAndWritesNothing)
     EXPECT_EQ(panel->getSelectedControl(), nullptr);
 }
 
-TEST_F(ControlSettingsTest, KeyBedShowsItsRecordAndWritesEachChange)
+TEST_F(ContentComponentSettingsTest, KeyBedShowsItsRecordAndWritesEachChange)
 {
     ASSERT_EQ(pianoRecord, (KeyBedRecord{0x90, 0x08, 0x08, 0x00, 0xF0}));
     select(31);
@@ -96,7 +96,7 @@ TEST_F(ControlSettingsTest, KeyBedShowsItsRecordAndWritesEachChange)
     EXPECT_EQ(shown(numberBox()), (Shown{"+2", true}));
 }
 
-TEST_F(ControlSettingsTest, SustainPedalShowsItsRowAndWritesItsPolarityBothWays)
+TEST_F(ContentComponentSettingsTest, SustainPedalShowsItsRowAndWritesItsPolarityBothWays)
 {
     select(32);
     EXPECT_EQ(captions(), juce::StringArray({"Msg Type", "Channel", "Message", "Sustain"}));
@@ -121,7 +121,7 @@ TEST_F(ControlSettingsTest, SustainPedalShowsItsRowAndWritesItsPolarityBothWays)
     }
 }
 
-TEST_F(ControlSettingsTest, PitchWheelHasNoNumberAndNoPolarity)
+TEST_F(ContentComponentSettingsTest, PitchWheelHasNoNumberAndNoPolarity)
 {
     select(34);
     EXPECT_EQ(shown(typeBox()), (Shown{"4) Pitch Bend", true}));
@@ -131,7 +131,7 @@ TEST_F(ControlSettingsTest, PitchWheelHasNoNumberAndNoPolarity)
     EXPECT_EQ(items(optionBox()), juce::StringArray({"by treading", "by loosening"}));
 }
 
-TEST_F(ControlSettingsTest, ModulationWheelTurnedToNotesListsTheNoteNames)
+TEST_F(ContentComponentSettingsTest, ModulationWheelTurnedToNotesListsTheNoteNames)
 {
     select(35);
     choose(channelBox(), "3");
@@ -149,7 +149,7 @@ TEST_F(ControlSettingsTest, ModulationWheelTurnedToNotesListsTheNoteNames)
     EXPECT_EQ(property(35, "value"), 60);
 }
 
-TEST_F(ControlSettingsTest, OrdinaryControlsAreEditableOnlyInUserDefined)
+TEST_F(ContentComponentSettingsTest, OrdinaryControlsAreEditableOnlyInUserDefined)
 {
     struct Case
     {
@@ -178,7 +178,7 @@ TEST_F(ControlSettingsTest, OrdinaryControlsAreEditableOnlyInUserDefined)
     }
 }
 
-TEST_F(ControlSettingsTest, UserDefinedTurningDirectionAndFader)
+TEST_F(ContentComponentSettingsTest, UserDefinedTurningDirectionAndFader)
 {
     switchMode("7) User Defined (MCP)");
 
@@ -200,7 +200,7 @@ TEST_F(ControlSettingsTest, UserDefinedTurningDirectionAndFader)
     EXPECT_FALSE(optionBox().isEnabled());
 }
 
-TEST_F(ControlSettingsTest, UserDefinedTypeChangeRefillsTheNumberList)
+TEST_F(ContentComponentSettingsTest, UserDefinedTypeChangeRefillsTheNumberList)
 {
     switchMode("7) User Defined (MCP)");
     select(5);
@@ -217,7 +217,7 @@ TEST_F(ControlSettingsTest, UserDefinedTypeChangeRefillsTheNumberList)
     EXPECT_EQ(property(5, "value"), 7);
 }
 
-TEST_F(ControlSettingsTest, UserDefinedChannelChangesOnlyTheUserDefinedTable)
+TEST_F(ContentComponentSettingsTest, UserDefinedChannelChangesOnlyTheUserDefinedTable)
 {
     const auto cubaseBefore = cubaseTable;
     const auto nuendoBefore = nuendoTable;
@@ -235,7 +235,7 @@ TEST_F(ControlSettingsTest, UserDefinedChannelChangesOnlyTheUserDefinedTable)
     EXPECT_EQ(property(7, "chan"), 1);
 }
 
-TEST_F(ControlSettingsTest, ModeSwitchRebindsSoEditsLandInTheNewModesMapping)
+TEST_F(ContentComponentSettingsTest, ModeSwitchRebindsSoEditsLandInTheNewModesMapping)
 {
     select(32);
     switchMode("7) User Defined (MCP)");

@@ -2,8 +2,8 @@
 #include "BinaryData.h"
 #include "app/KeyboardPorts.h"
 #include "sim/SimMidiBackend.h"
-#include "tests/app/ChildComponents.h"
-#include "tests/app/ServiceFixture.h"
+#include "tests/app/StartedServiceFixture.h"
+#include "tests/support/gui/FindChild.h"
 
 namespace
 {
@@ -15,12 +15,12 @@ const int modelPictureSizes[] = {BinaryData::kbd3_pngSize, BinaryData::kbd4_pngS
                                  BinaryData::kbd5_pngSize, BinaryData::kbd6_pngSize,
                                  BinaryData::kbd8_pngSize};
 
-class ContentComponentTest : public ServiceFixture
+class ContentComponentTest : public StartedServiceFixture
 {
 protected:
     static MixerSection& picture(ContentComponent& panel)
     {
-        return *childrenOfType<MixerSection>(panel)[0];
+        return nerrow::test::childOf<MixerSection>(panel);
     }
 
     static bool showsModel(ContentComponent& panel, int modelIndex)
@@ -33,10 +33,8 @@ protected:
     // The model chooser is the panel's only combo box without a caption above it.
     static juce::ComboBox& modelBox(ContentComponent& panel)
     {
-        for (auto* box : childrenOfType<juce::ComboBox>(panel))
-            if (box->getY() == 16)
-                return *box;
-        throw std::logic_error("no model chooser");
+        return nerrow::test::childWhere<juce::ComboBox>(
+            panel, [](juce::ComboBox& box) { return box.getY() == 16; }, "model chooser");
     }
 
     static juce::MouseEvent mouseAt(ContentComponent& panel, juce::Point<float> position)
@@ -110,8 +108,17 @@ TEST_F(ContentComponentTest, LaysItsChildrenOutAt979By473)
 
 TEST_F(ContentComponentTest, ModelChooserFollowsTheServicesProductId)
 {
-    const std::pair<int, int> cases[] = {{133, 0}, {137, 4}, {135, 2}, {0, 0},
-                                         {132, 0}, {138, 0}, {2000, 0}};
+    // clang-format off
+    const std::pair<int, int> cases[] = {
+        {133,  0},
+        {137,  4},
+        {135,  2},
+        {0,    0},
+        {132,  0},
+        {138,  0},
+        {2000, 0},
+    };
+    // clang-format on
     for (const auto& [productId, modelIndex] : cases)
     {
         SCOPED_TRACE(productId);

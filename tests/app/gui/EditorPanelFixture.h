@@ -3,26 +3,27 @@
 #include "app/ContentComponent.h"
 #include "app/KeyboardPorts.h"
 #include "sim/SimMidiBackend.h"
-#include "tests/app/ServiceFixture.h"
+#include "tests/app/StartedServiceFixture.h"
+#include "tests/support/gui/FindChild.h"
 #include "tests/support/gui/RecordingDialogs.h"
 
 #include <memory>
 
 // The editor panel over the prepared mapping core, with simulated MIDI ports and recorded
 // dialogs. Boxes and captions are found where the panel lays them out.
-class EditorPanelFixture : public ServiceFixture
+class EditorPanelFixture : public StartedServiceFixture
 {
 protected:
     void SetUp() override
     {
-        ServiceFixture::SetUp();
+        StartedServiceFixture::SetUp();
         selectedDeviceName = {};
     }
 
     void TearDown() override
     {
         panel = nullptr;
-        ServiceFixture::TearDown();
+        StartedServiceFixture::TearDown();
     }
 
     ContentComponent& makePanel()
@@ -33,20 +34,12 @@ protected:
 
     MapComboBox& boxAt(int x, int y = 408) const
     {
-        for (auto* child : panel->getChildren())
-            if (auto* box = dynamic_cast<MapComboBox*>(child))
-                if (box->getX() == x && box->getY() == y)
-                    return *box;
-        throw std::logic_error("no box there");
+        return nerrow::test::childWhere<MapComboBox>(
+            *panel, [=](MapComboBox& box) { return box.getPosition() == juce::Point(x, y); },
+            "box there");
     }
 
-    CtModeComboBox& modeBox() const
-    {
-        for (auto* child : panel->getChildren())
-            if (auto* box = dynamic_cast<CtModeComboBox*>(child))
-                return *box;
-        throw std::logic_error("no mode box");
-    }
+    CtModeComboBox& modeBox() const { return nerrow::test::childOf<CtModeComboBox>(*panel); }
 
     MapComboBox& modelBox() const { return boxAt(742, 16); }
     MapComboBox& typeBox() const { return boxAt(275); }
@@ -59,37 +52,24 @@ protected:
     {
         juce::StringArray texts;
         for (int x : {275, 415, 555, 785})
-            for (auto* child : panel->getChildren())
-                if (auto* label = dynamic_cast<juce::Label*>(child))
-                    if (label->getX() == x && label->getY() == 388)
-                        texts.add(label->getText());
+            if (auto* label = nerrow::test::findChildWhere<juce::Label>(
+                    *panel, [x](juce::Label& l) { return l.getPosition() == juce::Point(x, 388); }))
+                texts.add(label->getText());
         return texts;
     }
 
-    MixerSection& picture() const
-    {
-        for (auto* child : panel->getChildren())
-            if (auto* mixer = dynamic_cast<MixerSection*>(child))
-                return *mixer;
-        throw std::logic_error("no keyboard picture");
-    }
+    MixerSection& picture() const { return nerrow::test::childOf<MixerSection>(*panel); }
 
     MappableButton& control(int id) const
     {
-        for (auto* child : picture().getChildren())
-            if (auto* button = dynamic_cast<MappableButton*>(child))
-                if (button->getId() == id)
-                    return *button;
-        throw std::logic_error("no button for the control");
+        return nerrow::test::childWhere<MappableButton>(
+            picture(), [id](MappableButton& button) { return button.getId() == id; },
+            "button for the control");
     }
 
     juce::Button& command(const juce::String& caption) const
     {
-        for (auto* child : panel->getChildren())
-            if (auto* button = dynamic_cast<juce::Button*>(child))
-                if (button->getButtonText() == caption)
-                    return *button;
-        throw std::logic_error("no such command");
+        return nerrow::test::childOf<juce::Button>(*panel, caption);
     }
 
     // A click as the button delivers it, to its listeners, on the message loop.

@@ -2,12 +2,12 @@
 #include "app/MapComboBox.h"
 #include "app/MappableButton.h"
 #include "core/MappingKeys.h"
-#include "tests/app/ServiceFixture.h"
+#include "tests/app/StartedServiceFixture.h"
 
 namespace
 {
 
-class EditorWidgetsTest : public ServiceFixture
+class EditorWidgetsTest : public StartedServiceFixture
 {
 };
 

@@ -1,11 +1,11 @@
 #include "app/MainWindow.h"
 #include "app/ContentComponent.h"
-#include "tests/app/ServiceFixture.h"
+#include "tests/app/StartedServiceFixture.h"
 
 namespace
 {
 
-class MainWindowTest : public ServiceFixture
+class MainWindowTest : public StartedServiceFixture
 {
 protected:
     MainWindowTest()

@@ -1,11 +1,11 @@
 #include "app/MappableButton.h"
 #include "core/MappingKeys.h"
-#include "tests/app/ServiceFixture.h"
+#include "tests/app/StartedServiceFixture.h"
 
 namespace
 {
 
-class MappableButtonTest : public ServiceFixture
+class MappableButtonTest : public StartedServiceFixture
 {
 protected:
     static juce::ValueTree control(int id)

@@ -1,11 +1,13 @@
 #include "app/MixerSection.h"
 #include "BinaryData.h"
 #include "core/MappingKeys.h"
-#include "tests/app/ChildComponents.h"
-#include "tests/app/ServiceFixture.h"
+#include "tests/app/StartedServiceFixture.h"
+#include "tests/support/gui/FindChild.h"
 
 namespace
 {
+
+using nerrow::test::childrenOfType;
 
 struct ExpectedButton
 {
@@ -51,7 +53,7 @@ const ExpectedButton expectedButtons[] = {
     {0, ControlKind::none, "ave>", {207, 179, 25, 25}, false},
 };
 
-class MixerSectionTest : public ServiceFixture
+class MixerSectionTest : public StartedServiceFixture
 {
 };
 

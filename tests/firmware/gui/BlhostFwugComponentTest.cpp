@@ -1,4 +1,5 @@
 #include "firmware/gui/BlhostFwugComponent.h"
+#include "tests/support/gui/FindChild.h"
 #include "tests/support/gui/RecordingDialogs.h"
 
 #include <gtest/gtest.h>
@@ -6,18 +7,7 @@
 namespace
 {
 
-juce::Component* childWithText(juce::Component& panel, const juce::String& text)
-{
-    for (auto* child : panel.getChildren())
-    {
-        if (auto* button = dynamic_cast<juce::Button*>(child);
-            button && button->getButtonText() == text)
-            return child;
-        if (auto* label = dynamic_cast<juce::Label*>(child); label && label->getText() == text)
-            return child;
-    }
-    return nullptr;
-}
+using nerrow::test::findChild;
 
 class ClosingDialog : public juce::DialogWindow
 {
@@ -37,11 +27,11 @@ TEST(BlhostFwugComponent, ShowsItsChildrenByModeAtFixedPlaces)
         EXPECT_EQ(panel.getBounds(), juce::Rectangle<int>(0, 0, 500, 310));
         EXPECT_EQ(panel.getProductId(), ProductId(2054));
 
-        auto* load = childWithText(panel, "Load Firmware");
-        auto* rename = childWithText(panel, "Update Device Name");
-        auto* ok = childWithText(panel, "OK");
-        auto* cancel = childWithText(panel, "Cancel");
-        auto* progress = childWithText(panel, "Upgrade Progress");
+        auto* load = findChild<juce::Button>(panel, "Load Firmware");
+        auto* rename = findChild<juce::Button>(panel, "Update Device Name");
+        auto* ok = findChild<juce::Button>(panel, "OK");
+        auto* cancel = findChild<juce::Button>(panel, "Cancel");
+        auto* progress = findChild<juce::Label>(panel, "Upgrade Progress");
         ASSERT_TRUE(load && rename && ok && cancel && progress);
 
         EXPECT_EQ(load->isVisible(), !online);
@@ -53,8 +43,7 @@ TEST(BlhostFwugComponent, ShowsItsChildrenByModeAtFixedPlaces)
         EXPECT_EQ(ok->getBounds(), juce::Rectangle<int>(50, 273, 160, 24));
         EXPECT_EQ(cancel->getBounds(), juce::Rectangle<int>(290, 273, 160, 24));
         EXPECT_EQ(progress->getBounds(), juce::Rectangle<int>(50, 2, 400, 40));
-        EXPECT_EQ(dynamic_cast<juce::Label*>(progress)->findColour(juce::Label::textColourId),
-                  juce::Colours::black);
+        EXPECT_EQ(progress->findColour(juce::Label::textColourId), juce::Colours::black);
     }
 }
 
@@ -65,9 +54,9 @@ TEST(BlhostFwugComponent, CancelClosesTheDialogAndF1ShowsTheAboutBox)
     ClosingDialog dialog;
     dialog.setContentNonOwned(&panel, true);
 
-    panel.buttonClicked(dynamic_cast<juce::Button*>(childWithText(panel, "OK")));
+    panel.buttonClicked(findChild<juce::Button>(panel, "OK"));
     EXPECT_EQ(dialog.closes, 0);
-    panel.buttonClicked(dynamic_cast<juce::Button*>(childWithText(panel, "Cancel")));
+    panel.buttonClicked(findChild<juce::Button>(panel, "Cancel"));
     EXPECT_EQ(dialog.closes, 1);
 
     EXPECT_FALSE(panel.keyPressed(juce::KeyPress(juce::KeyPress::F1Key)));

@@ -2,6 +2,7 @@
 #include "firmware/WizardState.h"
 #include "sim/SimMidiBackend.h"
 #include "sim/VirtualClock.h"
+#include "tests/support/gui/FindChild.h"
 #include "tests/support/gui/RecordingDialogs.h"
 
 #include <gtest/gtest.h>
@@ -9,27 +10,17 @@
 namespace
 {
 
+using nerrow::test::findChild;
 using nerrow::test::ShownDialog;
 
 constexpr const char* keyboard = "Tessark 3S (Ambrel III)";
 constexpr const char* upgradePort = "Quorvale firmware upgrade";
 constexpr const char* upgradeDisplay = "Quorvale firmware upgrade manager";
 
-template <typename Type> Type* findChild(juce::Component& parent, const juce::String& text = {})
-{
-    for (auto* child : parent.getChildren())
-        if (auto* typed = dynamic_cast<Type*>(child))
-            if (text.isEmpty() || typed->getName() == text ||
-                (dynamic_cast<juce::Button*>(child) != nullptr &&
-                 dynamic_cast<juce::Button*>(child)->getButtonText() == text))
-                return typed;
-    return nullptr;
-}
-
-class DeviceDialog : public ::testing::Test
+class DeviceSelectComponentTest : public ::testing::Test
 {
 protected:
-    DeviceDialog()
+    DeviceSelectComponentTest()
     {
         quorvale::automaticMode = false;
         quorvale::tolerantMode = false;
@@ -68,7 +59,7 @@ protected:
     nerrow::test::RecordingDialogs dialogs;
 };
 
-TEST_F(DeviceDialog, ListsOutputsByDisplayNameWithoutSystemPortsOrRepeats)
+TEST_F(DeviceSelectComponentTest, ListsOutputsByDisplayNameWithoutSystemPortsOrRepeats)
 {
     addOutputs({"Microsoft GS Wavetable Synth", keyboard, "  ", keyboard,
                 "2- Quorvale firmware upgrade", "MIDIOUT2 (Tessark 3S (Ambrel III))",
@@ -83,7 +74,7 @@ TEST_F(DeviceDialog, ListsOutputsByDisplayNameWithoutSystemPortsOrRepeats)
     EXPECT_EQ(panel.getHeight(), 200);
 }
 
-TEST_F(DeviceDialog, DeviceChoicePreselectsTheProductsPortUnlessAUnitIsInUpgradeMode)
+TEST_F(DeviceSelectComponentTest, DeviceChoicePreselectsTheProductsPortUnlessAUnitIsInUpgradeMode)
 {
     struct Case
     {
@@ -113,7 +104,7 @@ TEST_F(DeviceDialog, DeviceChoicePreselectsTheProductsPortUnlessAUnitIsInUpgrade
     EXPECT_EQ(warnings(), 0);
 }
 
-TEST_F(DeviceDialog, SelectedProductIdComesFromTheSelectedName)
+TEST_F(DeviceSelectComponentTest, SelectedProductIdComesFromTheSelectedName)
 {
     addOutputs({"Other Synth", keyboard});
     quorvale::DeviceSelectComponent panel(133, {});
@@ -124,7 +115,7 @@ TEST_F(DeviceDialog, SelectedProductIdComesFromTheSelectedName)
     EXPECT_EQ(panel.getSelectedProductId(), ProductId());
 }
 
-TEST_F(DeviceDialog, UpgradePortChoicePreselectsTheOnlyUpgradePortAtOnce)
+TEST_F(DeviceSelectComponentTest, UpgradePortChoicePreselectsTheOnlyUpgradePortAtOnce)
 {
     addOutputs({keyboard, "Other Synth", upgradePort});
     const auto before = clock.nowMs();
@@ -135,7 +126,7 @@ TEST_F(DeviceDialog, UpgradePortChoicePreselectsTheOnlyUpgradePortAtOnce)
     EXPECT_EQ(warnings(), 0);
 }
 
-TEST_F(DeviceDialog, UpgradePortChoiceWaitsForThePortToAppear)
+TEST_F(DeviceSelectComponentTest, UpgradePortChoiceWaitsForThePortToAppear)
 {
     addOutputs({keyboard});
     backend.after(200, [this] { backend.addOutputPort(upgradePort, nullptr); });
@@ -147,7 +138,7 @@ TEST_F(DeviceDialog, UpgradePortChoiceWaitsForThePortToAppear)
     EXPECT_EQ(warnings(), 0);
 }
 
-TEST_F(DeviceDialog, UpgradePortChoiceWarnsAfterItsTriesAndSelectsTheFirstItem)
+TEST_F(DeviceSelectComponentTest, UpgradePortChoiceWarnsAfterItsTriesAndSelectsTheFirstItem)
 {
     for (int upgradePorts : {0, 2})
     {
@@ -171,7 +162,7 @@ TEST_F(DeviceDialog, UpgradePortChoiceWarnsAfterItsTriesAndSelectsTheFirstItem)
     }
 }
 
-TEST_F(DeviceDialog, AnEmptyListSelectsNothing)
+TEST_F(DeviceSelectComponentTest, AnEmptyListSelectsNothing)
 {
     quorvale::DeviceSelectComponent device(133, {});
     EXPECT_EQ(device.getSelectedDeviceName(), "");
@@ -182,7 +173,7 @@ TEST_F(DeviceDialog, AnEmptyListSelectsNothing)
     EXPECT_FALSE(upgrade.confirmSelection());
 }
 
-TEST_F(DeviceDialog, OkAcceptsOnlyPortsAllowedForTheirUse)
+TEST_F(DeviceSelectComponentTest, OkAcceptsOnlyPortsAllowedForTheirUse)
 {
     addOutputs({keyboard, upgradePort, "MIDIOUT2 (Tessark 3S (Ambrel III))", "Synth port 2",
                 "Quorvale Midi Out"});
@@ -216,7 +207,7 @@ TEST_F(DeviceDialog, OkAcceptsOnlyPortsAllowedForTheirUse)
     }
 }
 
-TEST_F(DeviceDialog, OkRefusesAnUpgradePortWhileSeveralUnitsAreInUpgradeMode)
+TEST_F(DeviceSelectComponentTest, OkRefusesAnUpgradePortWhileSeveralUnitsAreInUpgradeMode)
 {
     struct Case
     {
@@ -263,7 +254,7 @@ public:
     int clicks = 0;
 };
 
-TEST_F(DeviceDialog, AutomaticModeClicksOkOnceTheTargetIsFound)
+TEST_F(DeviceSelectComponentTest, AutomaticModeClicksOkOnceTheTargetIsFound)
 {
     quorvale::automaticMode = true;
     struct Case
@@ -296,7 +287,7 @@ TEST_F(DeviceDialog, AutomaticModeClicksOkOnceTheTargetIsFound)
     }
 }
 
-TEST_F(DeviceDialog, LaysOutItsChildrenAtFixedPlaces)
+TEST_F(DeviceSelectComponentTest, LaysOutItsChildrenAtFixedPlaces)
 {
     addOutputs({keyboard});
     quorvale::DeviceSelectComponent panel(133, {});

@@ -1,6 +1,7 @@
 #include "firmware/gui/FirmwareSelectComponent.h"
 #include "firmware/FirmwareServer.h"
 #include "firmware/WizardState.h"
+#include "tests/support/gui/FindChild.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,13 @@ juce::ValueTree catalogue(std::initializer_list<std::array<const char*, 3>> entr
 
 juce::ComboBox& versionBox(quorvale::FirmwareSelectComponent& panel)
 {
-    for (auto* child : panel.getChildren())
-        if (auto* box = dynamic_cast<juce::ComboBox*>(child))
-            return *box;
-    throw std::logic_error("no version box");
+    return nerrow::test::childOf<juce::ComboBox>(panel);
 }
 
-class VersionDialog : public ::testing::Test
+class FirmwareSelectComponentTest : public ::testing::Test
 {
 protected:
-    VersionDialog()
+    FirmwareSelectComponentTest()
     {
         quorvale::automaticMode = false;
         quorvale::setFirmwareServerBaseUrl("https://fw.test/");
@@ -38,7 +36,7 @@ protected:
 
 } // namespace
 
-TEST_F(VersionDialog, ListsNameAndVersionOfEachEntryWithTheFirstSelected)
+TEST_F(FirmwareSelectComponentTest, ListsNameAndVersionOfEachEntryWithTheFirstSelected)
 {
     quorvale::FirmwareSelectComponent panel(catalogue({{"Tessark 4S", "1.06", "t/4s-1.06.bin"},
                                                        {"Tessark 4S", "1.05", "t/4s 1.05.bin"},
@@ -59,7 +57,7 @@ TEST_F(VersionDialog, ListsNameAndVersionOfEachEntryWithTheFirstSelected)
     EXPECT_EQ(panel.getHeight(), 200);
 }
 
-TEST_F(VersionDialog, WorksOnItsOwnCopyOfTheCatalogue)
+TEST_F(FirmwareSelectComponentTest, WorksOnItsOwnCopyOfTheCatalogue)
 {
     auto firmwares = catalogue({{"Tessark 4S", "1.06", "a.bin"}, {"Tessark 4S", "1.05", "b.bin"}});
     quorvale::FirmwareSelectComponent panel(firmwares);
@@ -70,7 +68,7 @@ TEST_F(VersionDialog, WorksOnItsOwnCopyOfTheCatalogue)
     EXPECT_EQ(panel.getSelectedFirmwareUrl().toString(true), "https://fw.test/a.bin");
 }
 
-TEST_F(VersionDialog, EmptyCatalogueOrUnusableEntryGivesNoUrl)
+TEST_F(FirmwareSelectComponentTest, EmptyCatalogueOrUnusableEntryGivesNoUrl)
 {
     quorvale::FirmwareSelectComponent empty{juce::ValueTree("firmwares")};
     EXPECT_EQ(versionBox(empty).getNumItems(), 0);

@@ -1,14 +1,16 @@
 #include "core/ProductCatalogue.h"
 #include "tests/firmware/gui/WizardFixture.h"
+#include "tests/support/gui/FindChild.h"
 
 using namespace quorvale;
 using quorvale::test::WizardFixture;
 using Kind = nerrow::test::ShownDialog::Kind;
+using nerrow::test::findChild;
 
 namespace
 {
 
-class WizardFrameTest : public WizardFixture
+class FirmwareUpgradeComponentTest : public WizardFixture
 {
 protected:
     static void press(FirmwareUpgradeComponent& wizard, int keyCode)
@@ -17,22 +19,9 @@ protected:
     }
 };
 
-juce::Component* childWithText(juce::Component& parent, const juce::String& text)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* label = dynamic_cast<juce::Label*>(child); label && label->getText() == text)
-            return child;
-        if (auto* button = dynamic_cast<juce::Button*>(child);
-            button && button->getButtonText() == text)
-            return child;
-    }
-    return nullptr;
-}
-
 } // namespace
 
-TEST_F(WizardFrameTest, ChildrenSitAtTheirFixedPlaces)
+TEST_F(FirmwareUpgradeComponentTest, ChildrenSitAtTheirFixedPlaces)
 {
     FirmwareUpgradeComponent wizard(134, false);
     ASSERT_EQ(wizard.getBounds(), juce::Rectangle<int>(0, 0, 514, 464));
@@ -57,25 +46,35 @@ TEST_F(WizardFrameTest, ChildrenSitAtTheirFixedPlaces)
 
     for (const auto& c : cases)
     {
-        auto* child = childWithText(wizard, c.text);
+        auto* child = findChild(wizard, c.text);
         ASSERT_NE(child, nullptr) << c.text;
         EXPECT_EQ(child->getBounds(), c.bounds) << c.text;
     }
 }
 
-TEST_F(WizardFrameTest, CurrentStepDecidesButtonsAndProgress)
+TEST_F(FirmwareUpgradeComponentTest, CurrentStepDecidesButtonsAndProgress)
 {
     FirmwareUpgradeComponent wizard(134, true);
     const juce::StringArray all{"Connect", "Enter", "Activate", "Select Version", "Upgrade"};
     EXPECT_EQ(enabledButtons(wizard), juce::StringArray({"Connect"}));
 
+    // clang-format off
     const struct
     {
         int step;
         int enabled;
         double progress;
-    } cases[] = {{0, 2, 0.2}, {1, 3, 0.4}, {2, 4, 0.6},  {3, 5, 0.8},
-                 {4, 5, 1.0}, {5, 0, 1.2}, {-1, 1, 0.0}, {-7, 1, 0.0}};
+    } cases[] = {
+        {0,  2, 0.2},
+        {1,  3, 0.4},
+        {2,  4, 0.6},
+        {3,  5, 0.8},
+        {4,  5, 1.0},
+        {5,  0, 1.2},
+        {-1, 1, 0.0},
+        {-7, 1, 0.0},
+    };
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -96,7 +95,7 @@ TEST_F(WizardFrameTest, CurrentStepDecidesButtonsAndProgress)
     EXPECT_EQ(enabledButtons(wizard), all);
 }
 
-TEST_F(WizardFrameTest, ReachingTheLastStepCountsARunOnlyInAutomaticMode)
+TEST_F(FirmwareUpgradeComponentTest, ReachingTheLastStepCountsARunOnlyInAutomaticMode)
 {
     FirmwareUpgradeComponent wizard(134, true);
     wizard.setCurrentStep(4);
@@ -108,7 +107,7 @@ TEST_F(WizardFrameTest, ReachingTheLastStepCountsARunOnlyInAutomaticMode)
     EXPECT_EQ(finishedRuns, 1);
 }
 
-TEST_F(WizardFrameTest, ConstructionResetsAllButTheTwoServiceModes)
+TEST_F(FirmwareUpgradeComponentTest, ConstructionResetsAllButTheTwoServiceModes)
 {
     automaticMode = true; // the wizard's Connect step runs before its window exists
     repeatMode = true;
@@ -139,7 +138,7 @@ TEST_F(WizardFrameTest, ConstructionResetsAllButTheTwoServiceModes)
     EXPECT_EQ(enabledButtons(bootLoaded), juce::StringArray({"Connect"}));
 }
 
-TEST_F(WizardFrameTest, TitlesInEachServiceMode)
+TEST_F(FirmwareUpgradeComponentTest, TitlesInEachServiceMode)
 {
     auto window = makeWindow(134, true);
     auto& wizard = window->getWizard();
@@ -186,7 +185,7 @@ TEST_F(WizardFrameTest, TitlesInEachServiceMode)
     EXPECT_TRUE(window->isOnDesktop());
 }
 
-TEST_F(WizardFrameTest, ServiceKeysToggleInEitherLetterCaseButNotWithAModifier)
+TEST_F(FirmwareUpgradeComponentTest, ServiceKeysToggleInEitherLetterCaseButNotWithAModifier)
 {
     FirmwareUpgradeComponent wizard(134, true);
     const int keys[] = {FirmwareUpgradeComponent::automaticKey, FirmwareUpgradeComponent::repeatKey,
@@ -215,7 +214,7 @@ TEST_F(WizardFrameTest, ServiceKeysToggleInEitherLetterCaseButNotWithAModifier)
     EXPECT_EQ(modes(), atStart);
 }
 
-TEST_F(WizardFrameTest, ChosenDeviceSetsProductTitleAndFirstStep)
+TEST_F(FirmwareUpgradeComponentTest, ChosenDeviceSetsProductTitleAndFirstStep)
 {
     auto window = makeWindow(134, true);
     auto& wizard = window->getWizard();
@@ -233,7 +232,7 @@ TEST_F(WizardFrameTest, ChosenDeviceSetsProductTitleAndFirstStep)
     EXPECT_EQ(window->getName(), "Firmware Upgrade: Tessark 8S (Ambrel III)");
 }
 
-TEST_F(WizardFrameTest, F1ShowsTheAboutBox)
+TEST_F(FirmwareUpgradeComponentTest, F1ShowsTheAboutBox)
 {
     FirmwareUpgradeComponent wizard(134, true);
     press(wizard, juce::KeyPress::F1Key);

@@ -9,13 +9,13 @@ using Kind = nerrow::test::ShownDialog::Kind;
 namespace
 {
 
-class RunWizardTest : public WizardFixture
+class RunWizardDialogModalTest : public WizardFixture
 {
 };
 
 } // namespace
 
-TEST_F(RunWizardTest, DecliningTheWarningOpensNoWizard)
+TEST_F(RunWizardDialogModalTest, DecliningTheWarningOpensNoWizard)
 {
     osVersionLevel = 0;
     dialogs.okCancelAnswers = {false};
@@ -37,7 +37,7 @@ TEST_F(RunWizardTest, DecliningTheWarningOpensNoWizard)
     EXPECT_GE(osVersionLevel, 7);
 }
 
-TEST_F(RunWizardTest, WizardRunsInItsOwnModalDialog)
+TEST_F(RunWizardDialogModalTest, WizardRunsInItsOwnModalDialog)
 {
     for (const bool showWarning : {true, false})
     {
@@ -62,7 +62,7 @@ TEST_F(RunWizardTest, WizardRunsInItsOwnModalDialog)
     }
 }
 
-TEST_F(RunWizardTest, ClosingTakesEveryUnitOutOfUpgradeMode)
+TEST_F(RunWizardDialogModalTest, ClosingTakesEveryUnitOutOfUpgradeMode)
 {
     SimUpgradeableDevice first(backend, unitInUpgradeMode());
     SimUpgradeableDevice normal(backend, "Tessark 5S (Ambrel III)");

@@ -2,6 +2,7 @@
 #include "firmware/gui/FirmwareSelectComponent.h"
 #include "tests/firmware/gui/WizardFixture.h"
 #include "tests/support/CatalogueServer.h"
+#include "tests/support/gui/FindChild.h"
 
 using namespace quorvale;
 using nerrow::sim::SimUpgradeableDevice;
@@ -67,9 +68,8 @@ protected:
             EXPECT_TRUE(options.useNativeTitleBar);
             EXPECT_FALSE(options.resizable);
             EXPECT_FALSE(options.useBottomRightCornerResizer);
-            for (auto* child : panel->getChildren())
-                if (auto* box = dynamic_cast<juce::ComboBox*>(child))
-                    box->setSelectedItemIndex(item, juce::sendNotificationSync);
+            nerrow::test::childOf<juce::ComboBox>(*panel).setSelectedItemIndex(
+                item, juce::sendNotificationSync);
             if (meanwhile)
                 meanwhile();
             return result;

@@ -2,6 +2,7 @@
 
 #include "firmware/gui/DeviceSelectComponent.h"
 #include "tests/firmware/gui/WizardFixture.h"
+#include "tests/support/gui/FindChild.h"
 
 #include <functional>
 
@@ -104,19 +105,12 @@ protected:
 
     static juce::ComboBox& comboBox(juce::Component& panel)
     {
-        for (auto* child : panel.getChildren())
-            if (auto* box = dynamic_cast<juce::ComboBox*>(child))
-                return *box;
-        throw std::logic_error("no list");
+        return nerrow::test::childOf<juce::ComboBox>(panel);
     }
 
     static juce::Button& button(juce::Component& panel, const juce::String& text)
     {
-        for (auto* child : panel.getChildren())
-            if (auto* b = dynamic_cast<juce::Button*>(child))
-                if (b->getButtonText() == text)
-                    return *b;
-        throw std::logic_error("no button " + text.toStdString());
+        return nerrow::test::childOf<juce::Button>(panel, text);
     }
 
     std::unique_ptr<WizardDialogWindow> window;

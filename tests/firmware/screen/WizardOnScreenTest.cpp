@@ -3,6 +3,7 @@
 #include "firmware/gui/RunWizardDialogModal.h"
 #include "platform/MidiPorts.h"
 #include "sim/SimMidiBackend.h"
+#include "tests/support/gui/FindChild.h"
 #include "tests/support/gui/ScreenInput.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +23,6 @@ juce::Component* frontModal()
 template <typename Type> Type* frontModalOf()
 {
     return dynamic_cast<Type*>(frontModal());
-}
-
-juce::Button* buttonIn(juce::Component& parent, const juce::String& text)
-{
-    for (auto* child : parent.getChildren())
-        if (auto* button = dynamic_cast<juce::Button*>(child);
-            button != nullptr && button->getButtonText() == text)
-            return button;
-    return nullptr;
 }
 
 // Runs the steps in turn on the message thread while the modal loops run, each once its
@@ -120,7 +112,7 @@ TEST_F(WizardOnScreen, OpensAfterItsWarningTakesItsKeysAndClosesByItsWindow)
         {
             auto* warning = frontModalOf<juce::AlertWindow>();
             EXPECT_EQ(warning->getName(), "Firmware Upgrader about to start");
-            nerrow::test::clickOn(*buttonIn(*warning, "OK"));
+            nerrow::test::clickOn(nerrow::test::childOf<juce::Button>(*warning, "OK"));
         });
     // A person presses F1 once the wizard is up and has the keyboard.
     script.then(
@@ -151,7 +143,7 @@ TEST_F(WizardOnScreen, OpensAfterItsWarningTakesItsKeysAndClosesByItsWindow)
         {
             auto* about = frontModalOf<juce::AlertWindow>();
             aboutTitle = about->getName();
-            nerrow::test::clickOn(*buttonIn(*about, "OK"));
+            nerrow::test::clickOn(nerrow::test::childOf<juce::Button>(*about, "OK"));
         });
     // A service key, as the keyboard gives it: a plain letter.
     script.then(

@@ -1,4 +1,5 @@
 #include "tests/support/gui/ScreenInput.h"
+#include "tests/support/gui/FindChild.h"
 
 #include <gtest/gtest.h>
 
@@ -46,14 +47,9 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs)
 
 juce::Component& childControl(juce::Component& parent, const juce::String& buttonText)
 {
-    for (auto* c : parent.getChildren())
-    {
-        auto* button = dynamic_cast<juce::Button*>(c);
-        if (buttonText.isEmpty() ? dynamic_cast<juce::ComboBox*>(c) != nullptr
-                                 : button != nullptr && button->getButtonText() == buttonText)
-            return *c;
-    }
-    throw std::logic_error("no such child: " + buttonText.toStdString());
+    if (buttonText.isEmpty())
+        return childOf<juce::ComboBox>(parent);
+    return childOf<juce::Button>(parent, buttonText);
 }
 
 void clickOn(juce::Component& target)

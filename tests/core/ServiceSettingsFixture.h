@@ -10,7 +10,7 @@
 
 // A run of the service with its settings in a folder of the test's own. Each test runs in a
 // process of its own, so the service is created at most once in it.
-class ServiceTest : public testing::Test
+class ServiceSettingsFixture : public testing::Test
 {
 protected:
     void TearDown() override { QuenPlus::deleteInstance(); }

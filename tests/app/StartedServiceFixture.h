@@ -13,7 +13,7 @@
 
 // The mapping core as the application prepares it at start-up (names filled, default mapping,
 // service object, settings loaded), with the settings file in a folder of the test's own.
-class ServiceFixture : public testing::Test
+class StartedServiceFixture : public testing::Test
 {
 protected:
     void SetUp() override
