@@ -32,10 +32,7 @@ void setClock(Clock* newClock)
     installedClock.store(newClock);
 }
 
-ScopedClock::ScopedClock(Clock& newClock)
-    : previous(installedClock.exchange(&newClock))
-{
-}
+ScopedClock::ScopedClock(Clock& newClock) : previous(installedClock.exchange(&newClock)) {}
 
 ScopedClock::~ScopedClock()
 {

@@ -49,20 +49,11 @@ public:
     {
     }
 
-    ~JuceInputPort() override
-    {
-        input->stop();
-    }
+    ~JuceInputPort() override { input->stop(); }
 
-    void start() override
-    {
-        input->start();
-    }
+    void start() override { input->start(); }
 
-    void stop() override
-    {
-        input->stop();
-    }
+    void stop() override { input->stop(); }
 
 private:
     std::unique_ptr<juce::MidiInput> input;

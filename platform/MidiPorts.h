@@ -40,7 +40,8 @@ public:
 
     // Null when the index is out of range or the port cannot be opened.
     virtual std::unique_ptr<MidiOutputPort> openOutput(int index) = 0;
-    virtual std::unique_ptr<MidiInputPort> openInput(int index, juce::MidiInputCallback& callback) = 0;
+    virtual std::unique_ptr<MidiInputPort> openInput(int index,
+                                                     juce::MidiInputCallback& callback) = 0;
 };
 
 // The process-wide backend: the system's ports unless replaced.

@@ -7,10 +7,7 @@
 namespace nerrow::sim
 {
 
-SimScheduler::SimScheduler()
-    : thread([this] { run(); })
-{
-}
+SimScheduler::SimScheduler() : thread([this] { run(); }) {}
 
 SimScheduler::~SimScheduler()
 {
@@ -50,9 +47,8 @@ void SimScheduler::waitUntilDoneUpTo(double time)
 {
     std::unique_lock<std::mutex> lock(mutex);
     changed.notify_all();
-    changed.wait(lock, [&] {
-        return !running && (pending.empty() || pending.begin()->first.first > time);
-    });
+    changed.wait(lock, [&]
+                 { return !running && (pending.empty() || pending.begin()->first.first > time); });
 }
 
 void SimScheduler::waitUntilIdle()

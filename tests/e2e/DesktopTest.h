@@ -113,16 +113,19 @@ protected:
         const auto pattern = "^" + title + "$";
         const auto dialog = desktop->waitForWindow(pattern);
         ASSERT_TRUE(dialog.isNotEmpty()) << "no " << title << " dialog";
-        ASSERT_TRUE(desktop->waitUntilSettled(dialog)) << "the " << title << " dialog never settled";
+        ASSERT_TRUE(desktop->waitUntilSettled(dialog))
+            << "the " << title << " dialog never settled";
         screenshot(title);
         // Ctrl+L opens the dialog's location box (in a save dialog, its name box) with its text
         // selected. Typed straight into the file list, the first character would open that box
         // and the next ones could be lost while it appears.
         pressWhenFocused(dialog, "ctrl+l");
-        ASSERT_TRUE(desktop->waitUntilSettled(dialog)) << "the " << title << " dialog never settled";
+        ASSERT_TRUE(desktop->waitUntilSettled(dialog))
+            << "the " << title << " dialog never settled";
         pressWhenFocused(dialog, "ctrl+a");
         typeWhenFocused(dialog, file.getFullPathName());
-        ASSERT_TRUE(desktop->waitUntilSettled(dialog)) << "the " << title << " dialog never settled";
+        ASSERT_TRUE(desktop->waitUntilSettled(dialog))
+            << "the " << title << " dialog never settled";
         const auto gone = [&] { return desktop->findWindows(pattern).isEmpty(); };
         for (int attempt = 0; attempt < 3 && !gone() && desktop->hasFocus(dialog); ++attempt)
         {

@@ -10,8 +10,16 @@ class CountingClock : public nerrow::Clock
 {
 public:
     double nowMs() override { return now; }
-    void sleep(int ms) override { now += ms; ++sleeps; }
-    void runMessageLoop(int ms) override { now += ms; ++loops; }
+    void sleep(int ms) override
+    {
+        now += ms;
+        ++sleeps;
+    }
+    void runMessageLoop(int ms) override
+    {
+        now += ms;
+        ++loops;
+    }
 
     double now = 0;
     int sleeps = 0;

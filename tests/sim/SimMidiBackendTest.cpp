@@ -1,5 +1,5 @@
-#include "platform/Clock.h"
 #include "sim/SimMidiBackend.h"
+#include "platform/Clock.h"
 #include "sim/VirtualClock.h"
 
 #include <gtest/gtest.h>
