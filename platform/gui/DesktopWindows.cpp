@@ -41,6 +41,15 @@ void putOnDesktopCentred(juce::TopLevelWindow& window, juce::Component* centreAr
     // ones: a window manager that places it from an earlier request puts it in the corner.
     window.centreAroundComponent(centreAround, window.getWidth(), window.getHeight());
     window.addToDesktop();
+    // JUCE moves the native window back to the component's bounds when it first paints it. Were
+    // that first paint to come after mapping, while the window manager is still framing the
+    // window and the component has taken the frame's passing place in the corner, the window
+    // would be sent there for good. So the first paint happens here, before the window is shown.
+    if (auto* peer = window.getPeer())
+    {
+        peer->repaint(window.getLocalBounds());
+        peer->performAnyPendingRepaintsNow();
+    }
 }
 
 std::unique_ptr<juce::DialogWindow> makeDialogWindow(juce::DialogWindow::LaunchOptions& options)

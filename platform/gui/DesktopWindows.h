@@ -12,7 +12,7 @@ namespace nerrow
 // A window manager still handling an earlier native window can leave the shown one at that size
 // and place. So our windows are made off the desktop, given their content, title bar and
 // resizability, centred, and then put on the desktop here: one native window, made with its
-// final size, place and flags before it is shown.
+// final size, place and flags, and painted once, before it is shown.
 void putOnDesktopCentred(juce::TopLevelWindow& window, juce::Component* centreAround);
 
 // A dialog window for the launch options, as JUCE's own but put on the desktop only once it is

@@ -116,6 +116,8 @@ protected:
 TEST_P(UnchangedConfigureFilterOnScreen, AListStaysOpenUnlessTheWindowMovedOrResized)
 {
     const auto& report = GetParam();
+    // A list closes itself at once while no window of the program holds the input focus.
+    ASSERT_TRUE(waitFor([this] { return readyForInput(*window); })) << "the window had no focus";
     clickOn(panel.box);
     ASSERT_TRUE(waitFor(listOpen)) << "no list opened";
 
