@@ -171,13 +171,7 @@ protected:
             [&]
             {
                 const auto now = stepButton(wizard, step);
-                if (!now.isValid() || !before.isValid())
-                    return false;
-                for (int y = 0; y < now.getHeight(); ++y)
-                    for (int x = 0; x < now.getWidth(); ++x)
-                        if (now.getPixelAt(x, y) != before.getPixelAt(x, y))
-                            return true;
-                return false;
+                return now.isValid() && before.isValid() && !nerrow::test::samePixels(now, before);
             });
     }
 

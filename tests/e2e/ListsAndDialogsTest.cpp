@@ -186,17 +186,6 @@ protected:
                    : juce::Image();
     }
 
-    static bool samePictures(const juce::Image& a, const juce::Image& b)
-    {
-        if (!a.isValid() || !b.isValid() || a.getBounds() != b.getBounds())
-            return false;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                    return false;
-        return true;
-    }
-
     bool withWindowManager;
     nerrow::test::TempFolder simFolder;
     std::unique_ptr<SpawnedProcess> program;
@@ -245,17 +234,20 @@ TEST_P(ListsAndDialogsListsStayOpen, AListOpenedAfterAnIdlePauseStaysOpenUntilAn
         const auto listShown = desktop->capture(list);
         pressWhenFocused(window, "Down");
         ASSERT_TRUE(waitUntil(
-            [&] {
+            [&]
+            {
                 return !programWindows().contains(list) ||
-                       !samePictures(desktop->capture(list), listShown);
+                       !nerrow::test::samePixels(desktop->capture(list), listShown);
             }))
             << "the list did not take the key";
         ASSERT_TRUE(programWindows().contains(list)) << "the list closed by itself";
-        ASSERT_TRUE(samePictures(boxPicture(window, at), shown)) << "the box took the key";
+        ASSERT_TRUE(nerrow::test::samePixels(boxPicture(window, at), shown))
+            << "the box took the key";
         pressWhenFocused(window, "Return");
         ASSERT_TRUE(waitUntil([&] { return !programWindows().contains(list); }))
             << "the list stayed open after the choice";
-        EXPECT_TRUE(waitUntil([&] { return !samePictures(boxPicture(window, at), shown); }))
+        EXPECT_TRUE(
+            waitUntil([&] { return !nerrow::test::samePixels(boxPicture(window, at), shown); }))
             << "the box does not show the choice";
         if (HasFailure())
             return;
