@@ -1,9 +1,11 @@
 #include "platform/ChildCommand.h"
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -103,6 +105,14 @@ bool startChildCommand(const juce::StringArray& arguments,
     }
     started = {pid, fds[0]};
     return true;
+}
+
+void endChildCommand(const ChildCommand& command)
+{
+    kill(-command.pid, SIGKILL);
+    while (waitpid(command.pid, nullptr, 0) < 0 && errno == EINTR)
+    {
+    }
 }
 
 } // namespace nerrow

@@ -24,4 +24,7 @@ struct ChildCommand
 bool startChildCommand(const juce::StringArray& arguments,
                        const std::vector<std::string>& environment, ChildCommand& started);
 
+// Ends the program and everything in its process group, and reaps it.
+void endChildCommand(const ChildCommand& command);
+
 } // namespace nerrow

@@ -1,5 +1,6 @@
 #include "platform/PrivateTemporaryFile.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <unistd.h>

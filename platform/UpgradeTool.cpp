@@ -102,10 +102,7 @@ CommandOutput runCommandCaptureOutput(const juce::StringArray& arguments, int ti
     if (!ended)
     {
         output.timedOut = true;
-        kill(-pid, SIGKILL);
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR)
-        {
-        }
+        endChildCommand(command);
     }
 
     if (!output.text.empty() && output.text.back() == '\n')

@@ -1,6 +1,7 @@
 #include "platform/gui/DesktopFileDialog.h"
 
 #include "platform/ChildCommand.h"
+#include "platform/OutsideXml.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -20,50 +21,6 @@ namespace
 
 // One path and its line feed; anything longer is not an answer.
 constexpr size_t maxAnswerBytes = 64 * 1024;
-
-// The length of the sequence a lead byte starts, the bits it carries and the least value that
-// needs that length; a length of 0 for a byte that starts none.
-struct Utf8Lead
-{
-    size_t length;
-    juce::uint32 bits;
-    juce::uint32 minimum;
-};
-
-Utf8Lead utf8Lead(unsigned char byte)
-{
-    if (byte < 0x80)
-        return {1, byte, 0};
-    if ((byte & 0xE0) == 0xC0)
-        return {2, byte & 0x1Fu, 0x80};
-    if ((byte & 0xF0) == 0xE0)
-        return {3, byte & 0x0Fu, 0x800};
-    if (byte >= 0xF0 && byte <= 0xF4)
-        return {4, byte & 0x07u, 0x10000};
-    return {0, 0, 0};
-}
-
-// Strict UTF-8: no overlong forms, surrogates or values past U+10FFFF.
-bool isValidUtf8(const unsigned char* bytes, size_t size)
-{
-    for (size_t i = 0; i < size;)
-    {
-        const auto lead = utf8Lead(bytes[i]);
-        if (lead.length == 0 || size - i < lead.length)
-            return false;
-        auto value = lead.bits;
-        for (size_t k = 1; k < lead.length; ++k)
-        {
-            if ((bytes[i + k] & 0xC0) != 0x80)
-                return false;
-            value = (value << 6) | (bytes[i + k] & 0x3Fu);
-        }
-        if (value < lead.minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return false;
-        i += lead.length;
-    }
-    return true;
-}
 
 juce::String startingPath(const juce::File& initial)
 {
@@ -193,9 +150,6 @@ juce::File parseDesktopFileDialogAnswer(const juce::MemoryBlock& output)
     if (size < 2 || size > maxAnswerBytes || bytes[size - 1] != '\n' || bytes[0] != '/')
         return {};
     --size;
-    for (size_t i = 0; i < size; ++i)
-        if (bytes[i] == 0)
-            return {};
     if (!isValidUtf8(bytes, size))
         return {};
     return juce::File(juce::String::fromUTF8(reinterpret_cast<const char*>(bytes), (int) size));
@@ -223,10 +177,7 @@ std::optional<juce::File> runDesktopFileDialog(const juce::File& program,
             if (!juce::MessageManager::getInstance()->runDispatchLoopUntil(20) ||
                 !blocker.isCurrentlyModal(false))
             {
-                kill(-dialog.pid, SIGKILL);
-                while (waitpid(dialog.pid, nullptr, 0) < 0 && errno == EINTR)
-                {
-                }
+                endChildCommand(dialog);
                 close(dialog.outputFd);
                 return juce::File();
             }

@@ -20,14 +20,14 @@ public:
     // Once, when the display is open; does nothing without one.
     static void install();
 
+private:
+    ModalWindowStack() = default;
+
     // Marks each modal window transient for the window below it (WM_TRANSIENT_FOR).
     static void markTransients();
 
     // Marks them and raises them in order, the top one in front with the focus.
     static void bringToFront();
-
-private:
-    ModalWindowStack() = default;
 
     void mouseDown(const juce::MouseEvent& event) override;
     void globalFocusChanged(juce::Component* focused) override;
