@@ -4,6 +4,10 @@
 function(nerrow_target_defaults target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
     target_compile_definitions(${target} PRIVATE NERROW_GUI=$<BOOL:${NERROW_GUI}>)
+    if(NERROW_FUZZ)
+        # Coverage feedback for the fuzz targets, from every library of ours they reach.
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
 endfunction()
 
 # nerrow_add_library(<name> DIR <dir> [GUI_DIR <dir>] [DEPS <targets>...])

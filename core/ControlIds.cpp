@@ -35,12 +35,12 @@ bool hasPedalPolarity(int id)
 
 bool hasTurningDirection(int id)
 {
-    return isJogWheelControl(id) || equals(id, 20);
+    return isJogWheelControl(id) || equals(id, jogButtonId);
 }
 
 bool hasFixedMessageType(int id)
 {
-    return inRange(id, 19, 20);
+    return inRange(id, progButtonId, jogButtonId);
 }
 
 bool hasFixedChannel(int id)

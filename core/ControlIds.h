@@ -22,6 +22,8 @@ constexpr int controlCount = 35;
 
 // Controls that code decides by.
 constexpr int jogWheelId = 18;
+constexpr int progButtonId = 19;
+constexpr int jogButtonId = 20;
 constexpr int faderId = 21;
 constexpr int keyBedId = 31;
 constexpr int sustainPedalId = 32;

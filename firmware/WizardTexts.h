@@ -84,7 +84,6 @@ inline constexpr const char* cannotEnter = "Unable to enter Firmware Upgrade mod
 inline constexpr const char* midiDeviceTitle = "Midi Device";
 // Followed by the port's name.
 inline constexpr const char* cannotOpenPort = "Could not open the selected MIDI input device: ";
-inline constexpr const char* selectUpgradePortTitle = "Step 3";
 inline constexpr const char* selectUpgradePort =
     "Please select the unit \"Quorvale firmware upgrade\"";
 

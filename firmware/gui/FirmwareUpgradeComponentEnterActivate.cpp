@@ -167,8 +167,7 @@ void FirmwareUpgradeComponent::activateStep()
         }
         else
         {
-            nerrow::dialogs().showMessageBox(juce::MessageBoxIconType::WarningIcon,
-                                             wizardText::selectUpgradePortTitle,
+            nerrow::dialogs().showMessageBox(juce::MessageBoxIconType::WarningIcon, stepLabel(2),
                                              wizardText::selectUpgradePort, {}, this);
             setCurrentStep(1);
             stepButtons[0].setEnabled(true);

@@ -37,7 +37,7 @@ protected:
     juce::File run(const std::function<juce::File()>& chooser, std::function<void()> action)
     {
         juce::Timer::callAfterDelay(10, std::move(action));
-        ModalWatchdog watchdog(60000);
+        ModalWatchdog watchdog;
         return chooser();
     }
 
@@ -63,7 +63,7 @@ nerrow::PathBox* shownPathBox()
                                     : nullptr;
             return box != nullptr && isOnScreen(*dialog);
         },
-        20000);
+        appearTimeoutMs);
     return box;
 }
 
