@@ -70,14 +70,13 @@ void writeUserDefinedControl(int id, const juce::ValueTree& control)
 }
 
 template <typename Write>
-void writeControls(const Mapping& map, int firstId, int lastId, UnfitControls unfit, Write write)
+void writeControls(const Mapping& map, int firstId, int lastId, Write write)
 {
     for (int id = firstId; id <= lastId; ++id)
     {
-        auto control = map.getControlWithId(id);
-        if (unfit == UnfitControls::skip && (!control.isValid() || !controlValuesFit(control)))
-            continue;
-        write(id, control.isValid() ? control : juce::ValueTree("control"));
+        const auto control = map.getControlWithId(id);
+        if (control.isValid() && controlValuesFit(control))
+            write(id, control);
     }
 }
 
@@ -113,9 +112,9 @@ void writeClockwisePair(ControlRecord& row, int direction)
     row[4] = direction != 0 ? 0 : 64;
 }
 
-void writeKeyBedAndPedals(const Mapping& map, UnfitControls unfit)
+void writeKeyBedAndPedals(const Mapping& map)
 {
-    writeControls(map, keyBedId, controlCount, unfit,
+    writeControls(map, keyBedId, controlCount,
                   [](int id, const juce::ValueTree& control)
                   {
                       if (isPianoControl(id))
@@ -125,9 +124,9 @@ void writeKeyBedAndPedals(const Mapping& map, UnfitControls unfit)
                   });
 }
 
-void writeUserDefinedControls(const Mapping& map, UnfitControls unfit)
+void writeUserDefinedControls(const Mapping& map)
 {
-    writeControls(map, 1, 23, unfit,
+    writeControls(map, 1, 23,
                   [](int id, const juce::ValueTree& control)
                   {
                       if (isWrittenUserDefinedControl(id))

@@ -17,17 +17,11 @@ void writeSustainPair(ControlRecord& row, int polarity);
 // Turning direction 0 ("Yes") or 1 ("No") as the value pair of a row.
 void writeClockwisePair(ControlRecord& row, int direction);
 
-// How to treat a control that is absent from the map or whose values do not fit.
-enum class UnfitControls
-{
-    writeAbsentAsEmpty, // a mapping file, checked whole beforehand
-    skip                // the stored maps: such a control keeps its bytes
-};
-
 // The key bed (channel, curve, octave, transposition) and the pedals and wheels (type, channel,
-// number, and the sustain pedal's polarity).
-void writeKeyBedAndPedals(const Mapping& map, UnfitControls unfit);
+// number, and the sustain pedal's polarity). A control absent from the map, or whose values do not
+// fit, keeps its bytes.
+void writeKeyBedAndPedals(const Mapping& map);
 
 // Controls 1 to 21 and 23 of a User Defined map (type, channel, number, and the turning
 // direction of 18 and 20). Control 22 shares control 1's row and is not written.
-void writeUserDefinedControls(const Mapping& map, UnfitControls unfit);
+void writeUserDefinedControls(const Mapping& map);

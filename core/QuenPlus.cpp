@@ -191,9 +191,9 @@ juce::Result QuenPlus::loadMapping(const juce::File& file)
     impl->setCurrentMode(mode);
     setPid(modes["pid"]);
 
-    writeKeyBedAndPedals(loaded, UnfitControls::writeAbsentAsEmpty);
+    writeKeyBedAndPedals(loaded);
     if (isUserDefinedMode(mode))
-        writeUserDefinedControls(loaded, UnfitControls::writeAbsentAsEmpty);
+        writeUserDefinedControls(loaded);
 
     return juce::Result::ok();
 }

@@ -117,8 +117,8 @@ void QuenPlus::Impl::addMissingMaps()
 
 void QuenPlus::Impl::writeStoredMapsToTables()
 {
-    writeKeyBedAndPedals(Mapping(currentMap), UnfitControls::skip);
-    writeUserDefinedControls(Mapping(getMappingForMode(DawMode::userDefined)), UnfitControls::skip);
+    writeKeyBedAndPedals(Mapping(currentMap));
+    writeUserDefinedControls(Mapping(getMappingForMode(DawMode::userDefined)));
 }
 
 void QuenPlus::Impl::saveSettings()

@@ -68,12 +68,8 @@ bool isServerReachable(const juce::URL& url)
             if (status >= 200 && status <= 299)
                 return true;
 
-            auto next = HttpTransfer::allowedRedirect(address, stream);
-            if (!next.has_value())
+            if (!HttpTransfer::followAllowedRedirect(address, stream))
                 break;
-            // Moved, not copied: JUCE's copy of a URL without POST data passes memcpy a null
-            // pointer.
-            address = std::move(*next);
         }
 
         waitWithMessageLoop(probeRetryWaitMs);

@@ -51,17 +51,22 @@ juce::URL resolveLocation(const juce::URL& from, const juce::String& location)
     return juce::URL(root + "/" + path.substring(0, path.lastIndexOfChar('/') + 1) + location);
 }
 
-} // namespace
-
-bool HttpTransfer::isRedirectStatus(int status)
+bool isRedirectStatus(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-std::optional<juce::URL> HttpTransfer::allowedRedirect(const juce::URL& from,
-                                                       juce::WebInputStream& answer)
+} // namespace
+
+bool HttpTransfer::followAllowedRedirect(juce::URL& address, juce::WebInputStream& answer)
 {
-    return allowedRedirect(from, answer.getStatusCode(), answer.getResponseHeaders()["Location"]);
+    auto next =
+        allowedRedirect(address, answer.getStatusCode(), answer.getResponseHeaders()["Location"]);
+    if (!next.has_value())
+        return false;
+    // Moved, not copied: JUCE's copy of a URL without POST data passes memcpy a null pointer.
+    address = std::move(*next);
+    return true;
 }
 
 std::optional<juce::URL> HttpTransfer::allowedRedirect(const juce::URL& from, int status,
@@ -174,15 +179,11 @@ juce::Result HttpTransfer::connect()
         if (!isRedirectStatus(status))
             return juce::Result::ok();
 
-        auto next = allowedRedirect(address, *web);
-        if (!next.has_value())
-            return juce::Result::fail("A redirect from " + address.toString(false) +
-                                      " was refused");
+        const auto from = address.toString(false);
+        if (!followAllowedRedirect(address, *web))
+            return juce::Result::fail("A redirect from " + from + " was refused");
         if (redirects == maxRedirects)
             return juce::Result::fail("More than " + juce::String(maxRedirects) + " redirects");
-        // Moved, not copied: JUCE's copy of a URL without POST data passes memcpy a null
-        // pointer.
-        address = std::move(*next);
     }
 }
 

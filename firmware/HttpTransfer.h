@@ -30,16 +30,15 @@ public:
     // Redirects followed, as the catalogue probe does.
     static constexpr int maxRedirects = 5;
 
-    static bool isRedirectStatus(int status);
-
     // Where a redirect answer from an address leads, when that may be followed: from https to
     // https, or within the server's base address when the build set a plain-http one. JUCE (through
     // curl) would follow any redirect to any protocol, so streams are opened with none followed
     // and each Location is checked here.
     static std::optional<juce::URL> allowedRedirect(const juce::URL& from, int status,
                                                     const juce::String& location);
-    static std::optional<juce::URL> allowedRedirect(const juce::URL& from,
-                                                    juce::WebInputStream& answer);
+    // Moves the address on to where the answer's redirect leads, when that may be followed;
+    // false, leaving it, otherwise.
+    static bool followAllowedRedirect(juce::URL& address, juce::WebInputStream& answer);
     // How often the waiting thread looks at the worker.
     static constexpr int pollIntervalMs = 32;
 

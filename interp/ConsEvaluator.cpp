@@ -10,28 +10,14 @@
 namespace
 {
 
-// Every level of evaluation takes less than this much stack, in the sanitizer build too.
-constexpr std::size_t stackBytesPerLevel = 4096;
-
 // Evaluations in progress, one inside another.
 int evalDepth = 0;
-
-// Whether this runs on the thread with the large stack.
-bool onLargeStack = false;
 
 // Runs the step on a thread with the large stack, unless it already runs there.
 template <typename Step> ConsCell* onEvaluationStack(const Step& step)
 {
-    if (onLargeStack)
-        return step();
     ConsCell* result = nullptr;
-    runOnLargeStack(stackBytesPerLevel * lispEvalLimit,
-                    [&]
-                    {
-                        onLargeStack = true;
-                        result = step();
-                        onLargeStack = false;
-                    });
+    runDeepWork(lispEvalLimit, [&] { result = step(); });
     return result;
 }
 

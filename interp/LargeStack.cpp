@@ -5,6 +5,9 @@
 namespace
 {
 
+// Whether this thread runs deep work already.
+thread_local bool inDeepWork = false;
+
 void* runWork(void* work)
 {
     (*static_cast<const std::function<void()>*>(work))();
@@ -29,4 +32,20 @@ void runOnLargeStack(std::size_t stackBytes, const std::function<void()>& work)
         pthread_join(thread, nullptr);
     else
         work();
+}
+
+void runDeepWork(int levels, const std::function<void()>& work)
+{
+    if (inDeepWork)
+    {
+        work();
+        return;
+    }
+    runOnLargeStack(largeStackBytesPerLevel * (std::size_t) levels,
+                    [&]
+                    {
+                        inDeepWork = true;
+                        work();
+                        inDeepWork = false;
+                    });
 }

@@ -24,11 +24,6 @@ const LispCell& element(const LispCell& form, std::size_t index)
     return index < form.list.size() ? form.list[index] : nilCell;
 }
 
-const char* const tooDeep = "recursion too deep\n";
-
-// Every level of evaluation takes less than this much stack, in the sanitizer build too.
-constexpr std::size_t evaluationStackBytesPerLevel = 4096;
-
 // Evaluations in progress, one inside another.
 int evaluationDepth = 0;
 
@@ -38,7 +33,7 @@ public:
     EvaluationLevel()
     {
         if (++evaluationDepth > lispEvaluationLimit)
-            endInterpreter(tooDeep);
+            endInterpreter(lispTooDeep);
     }
     ~EvaluationLevel() { --evaluationDepth; }
 
@@ -192,7 +187,7 @@ LispCell parseTokens(std::list<std::string>& tokens)
             continue;
         }
         if (open.size() >= static_cast<std::size_t>(lispReadingLimit))
-            endInterpreter(tooDeep);
+            endInterpreter(lispTooDeep);
         open.emplace_back(LispCellType::List);
     }
 }
@@ -212,11 +207,10 @@ LispCell makeAtom(const std::string& token)
 LispCell evaluate(const LispCell& x, LispEnvironment* env)
 {
     // Only lists go deep.
-    if (evaluationDepth > 0 || x.type != LispCellType::List)
+    if (x.type != LispCellType::List)
         return evaluateNested(x, env);
     LispCell result;
-    runOnLargeStack(evaluationStackBytesPerLevel * lispEvaluationLimit,
-                    [&] { result = evaluateNested(x, env); });
+    runDeepWork(lispEvaluationLimit, [&] { result = evaluateNested(x, env); });
     return result;
 }
 

@@ -17,6 +17,7 @@ std::list<std::string> tokenise(const std::string& text);
 // lispEvaluationLimit levels in every build.
 constexpr int lispReadingLimit = 10000;
 constexpr int lispEvaluationLimit = 20000;
+inline constexpr const char* lispTooDeep = "recursion too deep\n";
 
 // Reads one expression, taking its tokens from the front of the list. Running out of tokens
 // closes the lists still open; no tokens at all read as the empty symbol.

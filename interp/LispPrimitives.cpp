@@ -162,7 +162,7 @@ void checkElementNesting(const LispCell& element)
         if (cell->type != LispCellType::List && cell->list.empty())
             continue;
         if (depth > lispReadingLimit)
-            endInterpreter("recursion too deep\n");
+            endInterpreter(lispTooDeep);
         for (const LispCell& inner : cell->list)
             pending.emplace_back(&inner, depth + 1);
     }
