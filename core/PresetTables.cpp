@@ -198,6 +198,22 @@ void restorePresetTables(DawMode mode)
     nuendoTable = steinbergTable;
 }
 
+PresetTablesSnapshot::PresetTablesSnapshot()
+    : keyBed(pianoRecord), pedals(pedalTable), userDefined(userDefinedTable), cubase(cubaseTable),
+      nuendo(nuendoTable), hui(huiTable)
+{
+}
+
+PresetTablesSnapshot::~PresetTablesSnapshot()
+{
+    pianoRecord = keyBed;
+    pedalTable = pedals;
+    userDefinedTable = userDefined;
+    cubaseTable = cubase;
+    nuendoTable = nuendo;
+    huiTable = hui;
+}
+
 int channelForControl(DawMode mode, int id)
 {
     switch (controlKindForId(id))

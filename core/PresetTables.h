@@ -65,6 +65,25 @@ inline constexpr ControlRowForId controlRowForId{};
 // every other mode everything else (which loses the User Defined edits).
 void restorePresetTables(DawMode mode);
 
+// Every table restorePresetTables writes, as it is on construction; put back on destruction.
+class PresetTablesSnapshot
+{
+public:
+    PresetTablesSnapshot();
+    ~PresetTablesSnapshot();
+
+    PresetTablesSnapshot(const PresetTablesSnapshot&) = delete;
+    PresetTablesSnapshot& operator=(const PresetTablesSnapshot&) = delete;
+
+private:
+    KeyBedRecord keyBed;
+    std::array<ControlRecord, pedalTableRowCount> pedals;
+    std::array<ControlRecord, userDefinedTableRowCount> userDefined;
+    ModeTable cubase;
+    ModeTable nuendo;
+    std::array<HuiEntry, huiTableEntryCount> hui;
+};
+
 // What the tables say about a control: channel 1 to 16 and type code. In the Pro Tools mode the
 // ordinary controls are controllers on channel 1.
 int channelForControl(DawMode mode, int id);

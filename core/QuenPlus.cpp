@@ -46,22 +46,8 @@ bool isLoadableMap(const Mapping& map)
 // them, and a load keeps what they hold for other modes.
 Mapping factoryMapOf(DawMode mode)
 {
-    const auto keyBed = pianoRecord;
-    const auto pedals = pedalTable;
-    const auto userDefined = userDefinedTable;
-    const auto cubase = cubaseTable;
-    const auto nuendo = nuendoTable;
-    const auto hui = huiTable;
-
-    Mapping factory(mode);
-
-    pianoRecord = keyBed;
-    pedalTable = pedals;
-    userDefinedTable = userDefined;
-    cubaseTable = cubase;
-    nuendoTable = nuendo;
-    huiTable = hui;
-    return factory;
+    const PresetTablesSnapshot tables;
+    return Mapping(mode);
 }
 
 // Gives each control the map lacks the mode's factory control, in id order, so that every
