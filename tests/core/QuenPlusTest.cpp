@@ -173,19 +173,7 @@ class QuenPlusUnreadableSettings : public ServiceSettingsFixture,
 TEST_P(QuenPlusUnreadableSettings, LeaveTheDefaultsAndAreKeptBesideTheNewFile)
 {
     storeSettings(GetParam());
-    juce::MemoryBlock before;
-    ASSERT_TRUE(settingsFile().loadFileAsData(before));
-
-    service().loadSettings();
-    EXPECT_EQ(service().getCurrentMode().getValue(), 1);
-    EXPECT_EQ(service().getPid(), 133);
-    EXPECT_TRUE(service().getCurrentMapping().isValid());
-    QuenPlus::deleteInstance();
-
-    juce::MemoryBlock kept;
-    ASSERT_TRUE(keptFile().loadFileAsData(kept));
-    EXPECT_EQ(kept, before);
-    EXPECT_EQ(storedModes().getNumChildren(), 11);
+    expectDefaultsAndTheFileKept([] { EXPECT_TRUE(service().getCurrentMapping().isValid()); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, QuenPlusUnreadableSettings,
@@ -197,22 +185,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, QuenPlusUnreadableSettings,
 class QuenPlusHostileSettings : public ServiceSettingsFixture,
                                 public testing::WithParamInterface<int>
 {
-protected:
-    void expectDefaultsAndTheFileKept()
-    {
-        juce::MemoryBlock before;
-        ASSERT_TRUE(settingsFile().loadFileAsData(before));
-
-        service().loadSettings();
-        EXPECT_EQ(service().getCurrentMode().getValue(), 1);
-        EXPECT_EQ(service().getPid(), 133);
-        QuenPlus::deleteInstance();
-
-        juce::MemoryBlock kept;
-        ASSERT_TRUE(keptFile().loadFileAsData(kept));
-        EXPECT_TRUE(kept == before);
-        EXPECT_EQ(storedModes().getNumChildren(), 11);
-    }
 };
 
 TEST_P(QuenPlusHostileSettings, StoredModesLeaveTheDefaults)

@@ -55,6 +55,26 @@ protected:
 
     static QuenPlus& service() { return *QuenPlus::getInstance(); }
 
+    // Loads the stored settings file, which the service cannot read: the defaults stand, and at
+    // exit the file is kept beside the new one as it was. whileLoaded checks more before the exit.
+    void expectDefaultsAndTheFileKept(const std::function<void()>& whileLoaded = {})
+    {
+        juce::MemoryBlock before;
+        ASSERT_TRUE(settingsFile().loadFileAsData(before));
+
+        service().loadSettings();
+        EXPECT_EQ(service().getCurrentMode().getValue(), 1);
+        EXPECT_EQ(service().getPid(), 133);
+        if (whileLoaded)
+            whileLoaded();
+        QuenPlus::deleteInstance();
+
+        juce::MemoryBlock kept;
+        ASSERT_TRUE(keptFile().loadFileAsData(kept));
+        EXPECT_TRUE(kept == before);
+        EXPECT_EQ(storedModes().getNumChildren(), 11);
+    }
+
     nerrow::test::TempFolder temp;
     nerrow::ScopedSettingsFolder settingsFolder{temp.getFolder()};
 };
