@@ -22,18 +22,6 @@ namespace
 // One path and its line feed; anything longer is not an answer.
 constexpr size_t maxAnswerBytes = 64 * 1024;
 
-juce::String startingPath(const juce::File& initial)
-{
-    const auto home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
-    if (initial == juce::File())
-        return home.getFullPathName() + "/";
-    if (initial.isDirectory())
-        return initial.getFullPathName().trimCharactersAtEnd("/") + "/";
-    if (initial.getParentDirectory().isDirectory())
-        return initial.getFullPathName();
-    return home.getChildFile(initial.getFileName()).getFullPathName();
-}
-
 std::vector<std::string> currentEnvironment()
 {
     std::vector<std::string> environment;
@@ -115,7 +103,7 @@ juce::StringArray makeDesktopFileDialogCommand(const juce::File& program,
         command.add("--file-filter=" + tokens.joinIntoString(" "));
     }
 
-    command.add("--filename=" + startingPath(request.initial));
+    command.add("--filename=" + startingPathText(startingFile(request.initial)));
     return command;
 }
 

@@ -17,4 +17,11 @@ struct FileRequest
     bool warnAboutOverwriting = false;
 };
 
+// Where a chooser starts for the request's initial file: the home folder for none, the file or
+// folder itself where its folder exists, else a file of its name in the home folder.
+juce::File startingFile(const juce::File& initial);
+
+// The path a chooser proposes for it: a folder's with a "/" at its end.
+juce::String startingPathText(const juce::File& start);
+
 } // namespace nerrow

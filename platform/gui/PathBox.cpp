@@ -9,22 +9,6 @@ namespace nerrow
 namespace
 {
 
-juce::File proposedFile(const juce::File& initial)
-{
-    const auto home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
-    if (initial == juce::File())
-        return home;
-    if (initial.isDirectory() || initial.getParentDirectory().isDirectory())
-        return initial;
-    return home.getChildFile(initial.getFileName());
-}
-
-juce::String proposedText(const juce::File& proposed)
-{
-    return proposed.isDirectory() ? proposed.getFullPathName().trimCharactersAtEnd("/") + "/"
-                                  : proposed.getFullPathName();
-}
-
 juce::Component* activeWindow()
 {
     return juce::TopLevelWindow::getActiveTopLevelWindow();
@@ -34,12 +18,12 @@ juce::Component* activeWindow()
 
 PathBox::PathBox(const FileRequest& request)
 {
-    const auto proposed = proposedFile(request.initial);
+    const auto proposed = startingFile(request.initial);
     proposedFolder = proposed.isDirectory() ? proposed : proposed.getParentDirectory();
 
     pathEditor.setMultiLine(false);
     pathEditor.setSelectAllWhenFocused(true);
-    pathEditor.setText(proposedText(proposed), false);
+    pathEditor.setText(startingPathText(proposed), false);
     pathEditor.onReturnKey = [this] { confirm(); };
     // The text box keeps Escape from the dialog, so it closes the dialog itself.
     pathEditor.onEscapeKey = [this] { close(0); };
