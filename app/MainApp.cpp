@@ -6,6 +6,7 @@
 #include "core/QuenPlus.h"
 #include "platform/InstanceFolder.h"
 #include "platform/gui/ModalWindowStack.h"
+#include "platform/gui/QueuedXEvents.h"
 #include "platform/gui/UnchangedConfigureFilter.h"
 
 #include <iostream>
@@ -81,6 +82,7 @@ void MainApp::initialise(const juce::String&)
     quitSignals = std::make_unique<nerrow::QuitSignalHandler>([this] { systemRequestedQuit(); });
 
     nerrow::ignoreUnchangedSyntheticConfigures();
+    nerrow::handleQueuedXEvents();
     nerrow::ModalWindowStack::install();
 
     fillProgramAndPitchItemNames();

@@ -330,7 +330,7 @@ TEST_F(ContentComponentCommandsTest, HelpKeyAndLogoOpenTheAboutBoxButTheBannerDo
 TEST_F(ContentComponentCommandsTest, FirmwareUpgradeRunsTheWizardForTheKeyboardOnlyAfterTheWarning)
 {
     // The wizard's window goes on the desktop before its run.
-    nerrow::test::installXErrorHandler();
+    nerrow::test::setUpDisplay();
     nerrow::sim::SimKeyboard keyboard(backend, keyboard8S);
     makePanel();
     int wizardProduct = 0;

@@ -13,7 +13,7 @@ class DeviceSelectComponentTest : public testing::Test
 protected:
     DeviceSelectComponentTest()
     {
-        nerrow::test::installXErrorHandler();
+        nerrow::test::setUpDisplay();
         selectedDeviceName = {};
     }
 

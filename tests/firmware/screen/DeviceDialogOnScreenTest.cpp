@@ -21,7 +21,7 @@ protected:
     {
         if (const auto reason = whyNoScreen(); reason.isNotEmpty())
             GTEST_SKIP() << reason;
-        installXErrorHandler();
+        setUpDisplay();
         quorvale::automaticMode = false;
         quorvale::tolerantMode = false;
         backend.addOutputPort("Other Synth", nullptr);

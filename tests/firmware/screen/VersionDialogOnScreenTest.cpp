@@ -19,7 +19,7 @@ protected:
     {
         if (const auto reason = whyNoScreen(); reason.isNotEmpty())
             GTEST_SKIP() << reason;
-        installXErrorHandler();
+        setUpDisplay();
         quorvale::automaticMode = false;
         quorvale::setFirmwareServerBaseUrl("https://fw.test/");
     }

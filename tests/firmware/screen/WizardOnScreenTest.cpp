@@ -85,7 +85,7 @@ protected:
     {
         if (const auto reason = nerrow::test::whyNoScreen(); reason.isNotEmpty())
             GTEST_SKIP() << reason;
-        nerrow::test::installXErrorHandler();
+        nerrow::test::setUpDisplay();
         quorvale::automaticMode = false;
     }
 

@@ -26,7 +26,7 @@ protected:
     {
         if (const auto reason = whyNoScreen(); reason.isNotEmpty())
             GTEST_SKIP() << reason;
-        installXErrorHandler();
+        setUpDisplay();
         ASSERT_TRUE(chosenBefore.create());
         ASSERT_TRUE(other.create());
         ASSERT_TRUE(accented.create());
@@ -131,12 +131,30 @@ TEST_F(FileChooserOnScreen, TheDesktopDialogReturnsExactlyThePickedOrTypedFileIn
             },
             [&]
             {
-                xdotool({"search", "--sync", "--onlyvisible", "--name", "^" + title + "$",
-                         "windowfocus", "--sync", "%1"});
+                const auto pattern = "^" + title + "$";
+                xdotool({"search", "--sync", "--onlyvisible", "--name", pattern, "windowfocus",
+                         "--sync", "%1"});
                 parentBlocked = parent.isCurrentlyBlockedByAnotherModalComponent();
                 if (c.typed.isNotEmpty())
+                {
+                    // The location box, its text selected, as a person opens it: typed into the
+                    // file list, the first letter would open it and the next could be lost.
+                    xdotool({"key", "ctrl+l"});
+                    xdotool({"key", "ctrl+a"});
                     xdotool({"type", "--delay", "20", c.typed});
-                xdotool({"key", "Return"});
+                }
+                // On a busy machine the dialog may not have taken in its folder yet, and Return
+                // then does nothing; pressed again once the dialog is gone, it would do nothing
+                // either, so repeating it while the dialog stays is harmless.
+                const auto gone = [&] {
+                    return xdotool({"search", "--onlyvisible", "--name", pattern}) == 1;
+                };
+                for (int attempt = 0; attempt < 3 && !gone(); ++attempt)
+                {
+                    xdotool({"key", "Return"});
+                    if (waitFor(gone))
+                        break;
+                }
             });
         EXPECT_EQ(chosen.getFullPathName(), c.expected.getFullPathName());
         EXPECT_TRUE(parentBlocked) << "the program's windows took input while the dialog was up";

@@ -21,7 +21,7 @@ protected:
     {
         if (const auto reason = whyNoScreen(); reason.isNotEmpty())
             GTEST_SKIP() << reason;
-        installXErrorHandler();
+        setUpDisplay();
         // JUCE's display may be open before the line above runs, without JUCE's handler, and a
         // bare server lacks the window manager's atoms JUCE asks for: ignore errors as JUCE does.
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });

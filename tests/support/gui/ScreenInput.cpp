@@ -1,4 +1,5 @@
 #include "tests/support/gui/ScreenInput.h"
+#include "platform/gui/QueuedXEvents.h"
 #include "tests/support/gui/FindChild.h"
 
 #include <gtest/gtest.h>
@@ -19,22 +20,24 @@ juce::String whyNoScreen()
     return {};
 }
 
-void installXErrorHandler()
+void setUpDisplay()
 {
     juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase*
     { return nullptr; };
+    nerrow::handleQueuedXEvents();
 }
 
-void xdotool(const juce::StringArray& arguments)
+int xdotool(const juce::StringArray& arguments)
 {
     juce::StringArray command{"/usr/bin/xdotool"};
     command.addArray(arguments);
     juce::ChildProcess process;
     if (!process.start(command, 0))
-        return;
+        return -1;
     // The message loop runs meanwhile, so windows answer the events at once.
     while (process.isRunning())
         juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    return (int) process.getExitCode();
 }
 
 bool waitFor(const std::function<bool()>& condition, int timeoutMs)

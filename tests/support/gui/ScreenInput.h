@@ -15,11 +15,14 @@ namespace nerrow::test
 // Why windows cannot be driven here (no display, no xdotool); empty when they can.
 juce::String whyNoScreen();
 
-// JUCE installs its X error handler only for an application; a test's windows need it.
-void installXErrorHandler();
+// Opens JUCE's display as the program has it: JUCE installs its X error handler only for an
+// application, and the program has JUCE handle the X events left in Xlib's queue. Call before
+// the first window.
+void setUpDisplay();
 
-// Runs xdotool with the arguments while the message loop runs.
-void xdotool(const juce::StringArray& arguments);
+// Runs xdotool with the arguments while the message loop runs; its exit code (1 when a search
+// found nothing), -1 when it could not start.
+int xdotool(const juce::StringArray& arguments);
 
 // Runs the message loop until the condition holds or the scaled bound is up; the condition's
 // value.
