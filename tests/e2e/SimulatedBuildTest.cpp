@@ -1,4 +1,5 @@
 #include "tests/support/TempFolder.h"
+#include "tests/support/Waiting.h"
 #include "tests/support/desktop/DesktopSession.h"
 #include "tests/support/desktop/PrivateFolders.h"
 
@@ -65,11 +66,21 @@ TEST(SimulatedBuild, FindsItsKeyboardAtStartAndShowsThe8SPicture)
     // The pointer away from the window: buttons under it are drawn highlighted.
     desktop.run({"xdotool", "mousemove", "--sync", "0", "0"});
     ASSERT_TRUE(desktop.waitUntilSettled(window)) << "the window never painted";
-    const auto shown = desktop.capture(window);
+    // The keyboard is found after the window first shows: on a busy machine the window can
+    // settle on its first picture before the program has told the keyboard's model.
+    const auto keyboard8 = picture("kbd8.png");
+    juce::Image shown;
+    nerrow::test::waitUntil(
+        [&]
+        {
+            shown = desktop.capture(window);
+            return shown.getWidth() == 979 && shown.getHeight() == 473 &&
+                   differingPixels(shown, keyboard8) == 0;
+        });
     ASSERT_EQ(979, shown.getWidth());
     ASSERT_EQ(473, shown.getHeight());
 
-    EXPECT_EQ(0, differingPixels(shown, picture("kbd8.png")));
+    EXPECT_EQ(0, differingPixels(shown, keyboard8));
     EXPECT_GT(differingPixels(shown, picture("kbd3.png")), 1000);
 
     EXPECT_TRUE(log.loadFileAsString().contains("keyboard ports \"Tessark 8S (Ambrel III)\""));
