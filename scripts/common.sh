@@ -1,11 +1,15 @@
 # Shared by scripts/run and scripts/test: system packages, the build, a program's screenshot.
-# NERROW_JOBS sets how many compile and test jobs run at once (default: every core).
+# NERROW_JOBS sets how many compile jobs run at once (default: every core); NERROW_TEST_JOBS how
+# many tests (default: four per compile job, at most 16). The end-to-end and screen tests spend
+# most of their time waiting for windows and in deliberate idle pauses, so more tests than cores
+# keep the cores busy.
 # shellcheck shell=bash
 
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${NERROW_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+TEST_JOBS="${NERROW_TEST_JOBS:-$((JOBS * 4 > 16 ? 16 : JOBS * 4))}"
 
 export CCACHE_SLOPPINESS=time_macros
 export CCACHE_BASEDIR="$ROOT"

@@ -27,9 +27,11 @@ protected:
     static constexpr int mainWidth = 979;
     static constexpr int mainHeight = 473;
 
-    // Screenshots, when NERROW_E2E_SCREENSHOTS names a folder, are "<prefix>-<name>.png".
-    explicit DesktopTest(const juce::String& screenshotPrefixToUse = "e2e")
-        : screenshotPrefix(screenshotPrefixToUse)
+    // Screenshots, when NERROW_E2E_SCREENSHOTS names a folder, are "<prefix>-<name>.png". Without
+    // a window manager, windows have no title bars and get the focus only when given it.
+    explicit DesktopTest(const juce::String& screenshotPrefixToUse = "e2e",
+                         bool withWindowManagerToUse = true)
+        : withWindowManager(withWindowManagerToUse), screenshotPrefix(screenshotPrefixToUse)
     {
     }
 
@@ -37,7 +39,7 @@ protected:
     {
         if (!folders.getProblem().isEmpty())
             GTEST_SKIP() << "end-to-end test skipped: " << folders.getProblem();
-        desktop = std::make_unique<DesktopSession>(true);
+        desktop = std::make_unique<DesktopSession>(withWindowManager);
         if (!desktop->getProblem().isEmpty())
             GTEST_SKIP() << "end-to-end test skipped: " << desktop->getProblem();
     }
@@ -78,6 +80,14 @@ protected:
             return {};
         }
         return window;
+    }
+
+    // A point of a small dialog's 300 x 200 panel, in the dialog's window, where the panel is
+    // centred.
+    juce::Point<int> inDialog(const juce::String& dialog, juce::Point<int> at) const
+    {
+        const auto area = desktop->viewableArea(dialog);
+        return at + juce::Point<int>((area.getWidth() - 300) / 2, (area.getHeight() - 200) / 2);
     }
 
     // A click with the first button at a point of the window's client area, once the window
@@ -137,11 +147,16 @@ protected:
     }
 
     // The program's windows on the screen; its menus and message boxes are windows of their own.
-    int visibleWindows(const SpawnedProcess& program) const
+    juce::StringArray programWindows(const SpawnedProcess& program) const
     {
         const auto ids = desktop->run(
             {"xdotool", "search", "--onlyvisible", "--pid", juce::String(program.getPid())});
-        return juce::StringArray::fromLines(ids.trim()).size();
+        return juce::StringArray::fromLines(ids.trim());
+    }
+
+    int visibleWindows(const SpawnedProcess& program) const
+    {
+        return programWindows(program).size();
     }
 
     // Clicks to open a drop-down list until one more window of the program shows. A click that
@@ -170,6 +185,7 @@ protected:
                               .getFullPathName()});
     }
 
+    const bool withWindowManager;
     PrivateFolders folders;
     std::unique_ptr<DesktopSession> desktop;
 

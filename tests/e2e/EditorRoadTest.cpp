@@ -1,4 +1,5 @@
 #include "tests/e2e/DesktopTest.h"
+#include "tests/e2e/ProgramLayout.h"
 #include "tests/support/TempFolder.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -14,8 +15,6 @@ using nerrow::test::waitUntil;
 
 namespace
 {
-
-const juce::String windowPattern = "^Tessark S \\(Ambrel III\\) Wrem";
 
 // Where a person clicks in the editor's window: the middle of each widget.
 const juce::Point<int> modeBoxAt{145, 419};
@@ -42,7 +41,7 @@ protected:
         environment.set("NERROW_SIM_LOG", log.getFullPathName());
         environment.set("NERROW_SIM_SETTINGS", settingsFolder().getFullPathName());
         program = std::make_unique<SpawnedProcess>(folders.wrap({NERROW_SIM_BINARY}), environment);
-        window = waitForMainWindow(*program, windowPattern);
+        window = waitForMainWindow(*program, nerrow::test::editorWindowPattern);
         ASSERT_TRUE(window.isNotEmpty());
     }
 
@@ -50,9 +49,7 @@ protected:
     {
         pressWhenFocused(window, "Escape");
         int exitCode = -1;
-        ASSERT_TRUE(
-            program->waitForExit(nerrow::test::scaledMs(nerrow::test::appearTimeoutMs), exitCode))
-            << "the program did not quit";
+        ASSERT_TRUE(program->waitForExit(exitCode)) << "the program did not quit";
         EXPECT_EQ(0, exitCode);
     }
 

@@ -1,4 +1,5 @@
 #include "tests/e2e/DesktopTest.h"
+#include "tests/e2e/ProgramLayout.h"
 #include "tests/support/CatalogueServer.h"
 #include "tests/support/HostileFile.h"
 #include "tests/support/TempFolder.h"
@@ -6,22 +7,14 @@
 #include <memory>
 
 using nerrow::test::CatalogueServer;
+using nerrow::test::dialogListAt;
+using nerrow::test::dialogOkAt;
+using nerrow::test::firmwareUpgradeAt;
 using nerrow::test::SpawnedProcess;
+using nerrow::test::stepButtonAt;
 
 namespace
 {
-
-const juce::String editorPattern = "^Tessark S \\(Ambrel III\\) Wrem";
-
-// Where a person clicks: the editor's "Firmware Upgrade" button, the wizard's step buttons, and
-// the list and OK of the wizard's small dialogs (300 x 200, centred in their windows).
-const juce::Point<int> firmwareUpgradeAt{112, 451};
-juce::Point<int> stepButtonAt(int step)
-{
-    return {62 + 96 * step, 102};
-}
-const juce::Point<int> dialogListAt{150, 88};
-const juce::Point<int> dialogOkAt{140, 175};
 
 // The simulated build's upgradeable unit, "Halvet Pro", is product 79.
 const char* const catalogue =
@@ -73,15 +66,8 @@ protected:
                         simFolder.getChildFile("settings").getFullPathName());
         environment.set("NERROW_SIM_FIRMWARE_SERVER", server.getBaseUrl());
         program = std::make_unique<SpawnedProcess>(folders.wrap({NERROW_SIM_BINARY}), environment);
-        editor = waitForMainWindow(*program, editorPattern);
+        editor = waitForMainWindow(*program, nerrow::test::editorWindowPattern);
         ASSERT_TRUE(editor.isNotEmpty());
-    }
-
-    // A point of a small dialog's panel, in the dialog's window.
-    juce::Point<int> inDialog(const juce::String& dialog, juce::Point<int> at) const
-    {
-        const auto area = desktop->viewableArea(dialog);
-        return at + juce::Point<int>((area.getWidth() - 300) / 2, (area.getHeight() - 200) / 2);
     }
 
     // From the editor's button to the wizard with the unit in upgrade mode, its upgrade port

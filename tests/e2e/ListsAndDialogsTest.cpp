@@ -1,10 +1,15 @@
 #include "tests/e2e/DesktopTest.h"
+#include "tests/e2e/ProgramLayout.h"
 #include "tests/support/TempFolder.h"
 
 #include <memory>
 #include <tuple>
 
+using nerrow::test::dialogListAt;
+using nerrow::test::dialogOkAt;
+using nerrow::test::firmwareUpgradeAt;
 using nerrow::test::SpawnedProcess;
+using nerrow::test::stepButtonAt;
 using nerrow::test::waitUntil;
 
 // The simulated build's lists and dialogs as a person uses them, with the window manager the
@@ -13,7 +18,6 @@ using nerrow::test::waitUntil;
 namespace
 {
 
-const juce::String editorPattern = "^Tessark S \\(Ambrel III\\) Wrem";
 const juce::String devicePattern = "^Choose Your Quorvale Device$";
 
 // A person who opens a list after a while of doing nothing: the window manager's answer to the
@@ -22,16 +26,7 @@ const juce::String devicePattern = "^Choose Your Quorvale Device$";
 constexpr int idleMs = 3000;
 constexpr int opensPerList = 20;
 
-// Where a person clicks: the editor's lists and "Firmware Upgrade" button, the wizard's step
-// buttons, and the list and OK of its device dialog (300 x 200, centred in its window).
-const juce::Point<int> firmwareUpgradeAt{112, 451};
-juce::Point<int> stepButtonAt(int step)
-{
-    return {62 + 96 * step, 102};
-}
-const juce::Point<int> dialogListAt{150, 88};
-const juce::Point<int> dialogOkAt{140, 175};
-
+// Where a person clicks to open each kind of list (the rest is in ProgramLayout.h).
 struct ListKind
 {
     const char* name;
@@ -69,16 +64,9 @@ const std::tuple<Desk, ListKind> listCases[] = {
 class ListsAndDialogs : public nerrow::test::DesktopTest
 {
 protected:
-    ListsAndDialogs(bool withWindowManagerToUse)
-        : DesktopTest("lists"), withWindowManager(withWindowManagerToUse)
+    explicit ListsAndDialogs(bool withWindowManagerToUse)
+        : DesktopTest("lists", withWindowManagerToUse)
     {
-    }
-
-    void SetUp() override
-    {
-        DesktopTest::SetUp();
-        if (!IsSkipped() && !withWindowManager)
-            desktop = std::make_unique<nerrow::test::DesktopSession>(false);
     }
 
     void start()
@@ -89,7 +77,7 @@ protected:
         environment.set("NERROW_SIM_SETTINGS",
                         simFolder.getChildFile("settings").getFullPathName());
         program = std::make_unique<SpawnedProcess>(folders.wrap({NERROW_SIM_BINARY}), environment);
-        editor = waitForMainWindow(*program, editorPattern);
+        editor = waitForMainWindow(*program, nerrow::test::editorWindowPattern);
         ASSERT_TRUE(editor.isNotEmpty());
         focus(editor);
     }
@@ -120,13 +108,6 @@ protected:
         clickWhenReady(wizard, stepButtonAt(0));
         dialog = waitForWindow(*program, devicePattern);
         ASSERT_TRUE(dialog.isNotEmpty()) << "no device dialog";
-    }
-
-    // The device dialog's point, from its panel's.
-    juce::Point<int> inDialog(juce::Point<int> at) const
-    {
-        const auto area = desktop->viewableArea(dialog);
-        return at + juce::Point<int>((area.getWidth() - 300) / 2, (area.getHeight() - 200) / 2);
     }
 
     // True when a person sees the window itself at a point of it: no other window is in front.
@@ -163,18 +144,10 @@ protected:
 
     juce::String newWindow(const juce::StringArray& before) const
     {
-        for (const auto& window : programWindows())
+        for (const auto& window : programWindows(*program))
             if (!before.contains(window))
                 return window;
         return {};
-    }
-
-    juce::StringArray programWindows() const
-    {
-        return juce::StringArray::fromLines(desktop
-                                                ->run({"xdotool", "search", "--onlyvisible",
-                                                       "--pid", juce::String(program->getPid())})
-                                                .trim());
     }
 
     // What the list's box shows left of its middle, where its text starts in the narrowest box.
@@ -186,7 +159,6 @@ protected:
                    : juce::Image();
     }
 
-    bool withWindowManager;
     nerrow::test::TempFolder simFolder;
     std::unique_ptr<SpawnedProcess> program;
     juce::String editor, wizard, dialog;
@@ -211,7 +183,7 @@ TEST_P(ListsAndDialogsListsStayOpen, AListOpenedAfterAnIdlePauseStaysOpenUntilAn
     {
         openDeviceDialog();
         window = dialog;
-        at = inDialog(kind.at);
+        at = inDialog(dialog, kind.at);
     }
 
     for (int open = 0; open < opensPerList; ++open)
@@ -221,7 +193,7 @@ TEST_P(ListsAndDialogsListsStayOpen, AListOpenedAfterAnIdlePauseStaysOpenUntilAn
         juce::Thread::sleep(idleMs);
         ASSERT_TRUE(desktop->waitUntilSettled(window)) << "the window never settled";
         const auto shown = boxPicture(window, at);
-        const auto before = programWindows();
+        const auto before = programWindows(*program);
         // The pointer leaves at once: resting on the list, it would set the highlight itself.
         desktop->run({"xdotool", "mousemove", "--window", window, juce::String(at.x),
                       juce::String(at.y), "click", "1", "mousemove", "--window", window, "5", "5"});
@@ -236,16 +208,16 @@ TEST_P(ListsAndDialogsListsStayOpen, AListOpenedAfterAnIdlePauseStaysOpenUntilAn
         ASSERT_TRUE(waitUntil(
             [&]
             {
-                return !programWindows().contains(list) ||
+                return !programWindows(*program).contains(list) ||
                        !nerrow::test::samePixels(desktop->capture(list), listShown);
             }))
             << "the list did not take the key";
-        ASSERT_TRUE(programWindows().contains(list)) << "the list closed by itself";
+        ASSERT_TRUE(programWindows(*program).contains(list)) << "the list closed by itself";
         ASSERT_TRUE(nerrow::test::samePixels(boxPicture(window, at), shown))
             << "the box took the key";
         // A Return still unanswered after the whole bound was lost on its way; pressing it again
         // on the open list chooses the same item, so a second one is harmless.
-        const auto listClosed = [&] { return !programWindows().contains(list); };
+        const auto listClosed = [&] { return !programWindows(*program).contains(list); };
         for (int attempt = 0; attempt < 2 && !listClosed(); ++attempt)
         {
             pressWhenFocused(window, "Return");
@@ -278,7 +250,7 @@ TEST_P(ListsAndDialogsDialogStaysInFront,
 {
     start();
     openDeviceDialog();
-    const auto dialogMiddle = inDialog({150, 100});
+    const auto dialogMiddle = inDialog(dialog, {150, 100});
     ASSERT_TRUE(waitUntil([&] { return inFrontAt(dialog, dialogMiddle); }))
         << "the new dialog is not in front";
 
@@ -294,7 +266,7 @@ TEST_P(ListsAndDialogsDialogStaysInFront,
     }
     screenshot(juce::String(GetParam().name) + "-dialog-after-clicks");
 
-    clickWhenReady(dialog, inDialog(dialogOkAt));
+    clickWhenReady(dialog, inDialog(dialog, dialogOkAt));
     EXPECT_TRUE(waitUntil([&] { return desktop->findWindows(devicePattern).isEmpty(); }))
         << "the dialog's OK was not reached";
     EXPECT_TRUE(waitForWindow(*program, "^Firmware Upgrade: ").isNotEmpty())

@@ -1,4 +1,5 @@
 #include "tests/e2e/DesktopTest.h"
+#include "tests/e2e/ProgramLayout.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -13,8 +14,6 @@ namespace
 {
 
 const juce::String windowTitle = "Tessark S (Ambrel III) Wrem V1.19";
-const juce::String windowPattern = "^Tessark S \\(Ambrel III\\) Wrem";
-const int quitTimeoutMs = nerrow::test::scaledMs(nerrow::test::appearTimeoutMs);
 
 // The real program on a display of its own with a window manager, its settings and
 // single-instance lock in private folders.
@@ -33,7 +32,7 @@ protected:
     {
         program = start(binary);
         EXPECT_TRUE(program->started());
-        return waitForMainWindow(*program, windowPattern);
+        return waitForMainWindow(*program, nerrow::test::editorWindowPattern);
     }
 
     // The modes tree the settings file holds; invalid when there is none.
@@ -54,7 +53,7 @@ protected:
     void expectQuitsAndSaves(SpawnedProcess& program)
     {
         int exitCode = -1;
-        ASSERT_TRUE(program.waitForExit(quitTimeoutMs, exitCode)) << "the program did not quit";
+        ASSERT_TRUE(program.waitForExit(exitCode)) << "the program did not quit";
         EXPECT_EQ(0, exitCode);
         const auto modes = savedModes();
         ASSERT_TRUE(modes.isValid())
@@ -82,7 +81,7 @@ TEST_F(RealProgram, ShowsOneFixedSizeWindowWithMinimiseAndClose)
     EXPECT_TRUE(actions.contains("_NET_WM_ACTION_CLOSE")) << actions;
     EXPECT_FALSE(actions.contains("_NET_WM_ACTION_MAXIMIZE")) << actions;
     EXPECT_FALSE(actions.contains("_NET_WM_ACTION_RESIZE")) << actions;
-    EXPECT_EQ(1, desktop->findWindows(windowPattern).size());
+    EXPECT_EQ(1, desktop->findWindows(nerrow::test::editorWindowPattern).size());
 }
 
 TEST_F(RealProgram, EscapeQuitsAndSavesTheModeMappings)
@@ -150,10 +149,10 @@ TEST_F(RealProgram, SecondStartBringsTheFirstWindowForwardAndLeavesTheSettingsAl
 
     auto second = start(NERROW_APP_BINARY);
     int exitCode = -1;
-    ASSERT_TRUE(second->waitForExit(quitTimeoutMs, exitCode)) << "the second start did not end";
+    ASSERT_TRUE(second->waitForExit(exitCode)) << "the second start did not end";
     EXPECT_EQ(0, exitCode);
 
-    EXPECT_EQ(1, desktop->findWindows(windowPattern).size());
+    EXPECT_EQ(1, desktop->findWindows(nerrow::test::editorWindowPattern).size());
     juce::MemoryBlock settingsAfter;
     ASSERT_TRUE(folders.getSettingsFile().loadFileAsData(settingsAfter));
     EXPECT_EQ(settingsBefore, settingsAfter);
@@ -186,7 +185,7 @@ TEST_F(RealProgram, StartWithoutADisplayEndsWithAnErrorAndLeavesTheSettingsAlone
     environment.set("DISPLAY", ":59999");
     SpawnedProcess program(folders.wrap({NERROW_APP_BINARY}), environment);
     int exitCode = -1;
-    ASSERT_TRUE(program.waitForExit(quitTimeoutMs, exitCode)) << "the start did not end";
+    ASSERT_TRUE(program.waitForExit(exitCode)) << "the start did not end";
     EXPECT_EQ(1, exitCode);
 
     juce::MemoryBlock settingsAfter;
@@ -198,10 +197,11 @@ TEST_F(RealProgram, TwoStartsAtOnceLeaveExactlyOneRunning)
 {
     auto first = start(NERROW_APP_BINARY);
     auto second = start(NERROW_APP_BINARY);
-    const auto window = desktop->waitForWindow(windowPattern);
+    const auto window = desktop->waitForWindow(nerrow::test::editorWindowPattern);
     ASSERT_TRUE(window.isNotEmpty());
-    EXPECT_EQ(desktop->viewableArea(window).getWidth(), mainWidth);
-    EXPECT_EQ(desktop->viewableArea(window).getHeight(), mainHeight);
+    const auto area = desktop->viewableArea(window);
+    EXPECT_EQ(area.getWidth(), mainWidth);
+    EXPECT_EQ(area.getHeight(), mainHeight);
 
     // One of them hands over and ends; the other keeps its window.
     int exitCode = -1;
@@ -214,5 +214,5 @@ TEST_F(RealProgram, TwoStartsAtOnceLeaveExactlyOneRunning)
     // Not a wait for an event: the time in which a wrongly ending second one would be seen.
     juce::Thread::sleep(500);
     EXPECT_TRUE(running.isRunning());
-    EXPECT_EQ(1, desktop->findWindows(windowPattern).size());
+    EXPECT_EQ(1, desktop->findWindows(nerrow::test::editorWindowPattern).size());
 }

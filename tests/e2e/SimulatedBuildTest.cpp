@@ -1,3 +1,4 @@
+#include "tests/e2e/ProgramLayout.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/desktop/DesktopSession.h"
@@ -61,7 +62,7 @@ TEST(SimulatedBuild, FindsItsKeyboardAtStartAndShowsThe8SPicture)
     environment.set("NERROW_SIM_SETTINGS", simFolder.getChildFile("settings").getFullPathName());
     SpawnedProcess program(folders.wrap({NERROW_SIM_BINARY}), environment);
 
-    const auto window = desktop.waitForWindow("^Tessark S \\(Ambrel III\\) Wrem", program.getPid());
+    const auto window = desktop.waitForWindow(nerrow::test::editorWindowPattern, program.getPid());
     ASSERT_TRUE(window.isNotEmpty()) << "no window appeared";
     // The pointer away from the window: buttons under it are drawn highlighted.
     desktop.run({"xdotool", "mousemove", "--sync", "0", "0"});
@@ -87,8 +88,7 @@ TEST(SimulatedBuild, FindsItsKeyboardAtStartAndShowsThe8SPicture)
 
     program.sendSignal(SIGTERM);
     int exitCode = -1;
-    ASSERT_TRUE(
-        program.waitForExit(nerrow::test::scaledMs(nerrow::test::appearTimeoutMs), exitCode));
+    ASSERT_TRUE(program.waitForExit(exitCode));
     EXPECT_EQ(0, exitCode);
     // The simulated build keeps its settings in its own folder, with the keyboard's product id.
     EXPECT_TRUE(simFolder.getChildFile("settings/Quorvale/Nerrow/Nerrow.conf").existsAsFile());

@@ -1,4 +1,5 @@
 #include "tests/e2e/DesktopTest.h"
+#include "tests/e2e/ProgramLayout.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@ using nerrow::test::SpawnedProcess;
 namespace
 {
 
-const juce::String windowPattern = "^Tessark S \\(Ambrel III\\) Wrem";
 constexpr uid_t otherUser = 65534;
 
 // The programs of two users on one display, each with its own runtime folder, while the shared
@@ -76,7 +76,7 @@ protected:
     bool windowsShown(int count) const
     {
         return nerrow::test::waitUntil(
-            [&] { return desktop->findWindows(windowPattern).size() == count; },
+            [&] { return desktop->findWindows(nerrow::test::editorWindowPattern).size() == count; },
             nerrow::test::appearTimeoutMs);
     }
 
@@ -85,9 +85,7 @@ protected:
     {
         auto& later = start(binary, asOtherUser);
         int exitCode = -1;
-        ASSERT_TRUE(
-            later.waitForExit(nerrow::test::scaledMs(nerrow::test::appearTimeoutMs), exitCode))
-            << "the later start did not end";
+        ASSERT_TRUE(later.waitForExit(exitCode)) << "the later start did not end";
         EXPECT_EQ(0, exitCode);
     }
 
@@ -120,7 +118,7 @@ TEST_F(SingleInstance, EachUserAndEachBuildGetsExactlyOneInstance)
     expectHandsOver(NERROW_SIM_BINARY, false);
     EXPECT_TRUE(simFolder.getChildFile("devices.log").loadFileAsString().startsWith(deviceLog));
 
-    EXPECT_EQ(3, desktop->findWindows(windowPattern).size());
+    EXPECT_EQ(3, desktop->findWindows(nerrow::test::editorWindowPattern).size());
     EXPECT_TRUE(other.isRunning());
     EXPECT_TRUE(own.isRunning());
     EXPECT_TRUE(simulated.isRunning());

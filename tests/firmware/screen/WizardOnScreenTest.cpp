@@ -25,59 +25,6 @@ template <typename Type> Type* frontModalOf()
     return dynamic_cast<Type*>(frontModal());
 }
 
-// Runs the steps in turn on the message thread while the modal loops run, each once its
-// condition holds (polling for it within the scaled bound for a window to appear). A condition
-// that never comes ends every modal loop, so that a failing test does not hang.
-class Script
-{
-public:
-    void then(std::function<bool()> condition, std::function<void()> action)
-    {
-        steps.push_back({std::move(condition), std::move(action)});
-    }
-
-    void start() { poll(0, 0); }
-
-    size_t done = 0;
-
-private:
-    struct Step
-    {
-        std::function<bool()> condition;
-        std::function<void()> action;
-    };
-
-    void poll(size_t index, int attempts)
-    {
-        if (index >= steps.size())
-            return;
-        juce::Timer::callAfterDelay(
-            pollMs,
-            [this, index, attempts]
-            {
-                if (steps[index].condition())
-                {
-                    // The next one waits already: an action may run a modal loop of its own.
-                    poll(index + 1, 0);
-                    done = index + 1;
-                    steps[index].action();
-                }
-                else if (attempts * pollMs < nerrow::test::scaledMs(nerrow::test::appearTimeoutMs))
-                {
-                    poll(index, attempts + 1);
-                }
-                else
-                {
-                    ADD_FAILURE() << "step " << index << " never came";
-                    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-                }
-            });
-    }
-
-    static constexpr int pollMs = 50;
-    std::vector<Step> steps;
-};
-
 class WizardOnScreen : public ::testing::Test
 {
 protected:
@@ -101,7 +48,7 @@ TEST_F(WizardOnScreen, OpensAfterItsWarningTakesItsKeysAndClosesByItsWindow)
     bool wizardShown = false;
     juce::String aboutTitle;
 
-    Script script;
+    nerrow::test::Script script;
     script.then(
         []
         {

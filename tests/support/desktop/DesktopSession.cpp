@@ -51,21 +51,6 @@ bool isOneColour(const juce::Image& image)
     return true;
 }
 
-// The same picture but for a text caret, which blinks on its own.
-bool samePictures(const juce::Image& a, const juce::Image& b)
-{
-    constexpr int caretPixels = 64;
-    const juce::Image::BitmapData first(a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData second(b, juce::Image::BitmapData::readOnly);
-    int differing = 0;
-    for (int y = 0; y < first.height; ++y)
-        for (int x = 0; x < first.width; ++x)
-            if (first.getPixelColour(x, y) != second.getPixelColour(x, y) &&
-                ++differing > caretPixels)
-                return false;
-    return true;
-}
-
 } // namespace
 
 juce::StringArray DesktopSession::missingPrograms(bool withWindowManager)
@@ -167,7 +152,8 @@ juce::String DesktopSession::waitForWindow(const juce::String& namePattern, pid_
     waitUntil(
         [&]
         {
-            if (window.isEmpty() || viewableArea(window).isEmpty())
+            const auto area = window.isEmpty() ? juce::Rectangle<int>() : viewableArea(window);
+            if (area.isEmpty())
             {
                 const auto windows = findWindows(namePattern, pid);
                 window = windows.isEmpty() ? juce::String() : windows[0];
@@ -176,7 +162,6 @@ juce::String DesktopSession::waitForWindow(const juce::String& namePattern, pid_
                 return false;
             }
             // The window manager has framed and placed it once its area stops changing.
-            const auto area = viewableArea(window);
             sameCount = area == lastArea ? sameCount + 1 : 0;
             lastArea = area;
             return sameCount >= 3;
@@ -222,6 +207,8 @@ bool DesktopSession::waitForFocus(const juce::String& windowId, int timeoutMs) c
 
 bool DesktopSession::waitUntilSettled(const juce::String& windowId, int timeoutMs) const
 {
+    // A text caret blinks on its own.
+    constexpr int caretPixels = 64;
     juce::Image last;
     return waitUntil(
         [&]
@@ -229,9 +216,8 @@ bool DesktopSession::waitUntilSettled(const juce::String& windowId, int timeoutM
             if (viewableArea(windowId).isEmpty())
                 return false;
             const auto shown = capture(windowId);
-            const bool settled = shown.isValid() && last.isValid() &&
-                                 shown.getBounds() == last.getBounds() && !isOneColour(shown) &&
-                                 samePictures(shown, last);
+            const bool settled =
+                shown.isValid() && !isOneColour(shown) && samePixels(shown, last, caretPixels);
             last = shown;
             return settled;
         },
@@ -247,13 +233,17 @@ juce::Image DesktopSession::capture(const juce::String& windowId) const
     return image;
 }
 
-bool samePixels(const juce::Image& a, const juce::Image& b)
+bool samePixels(const juce::Image& a, const juce::Image& b, int tolerated)
 {
     if (!a.isValid() || !b.isValid() || a.getBounds() != b.getBounds())
         return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+    const juce::Image::BitmapData first(a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData second(b, juce::Image::BitmapData::readOnly);
+    int differing = 0;
+    for (int y = 0; y < first.height; ++y)
+        for (int x = 0; x < first.width; ++x)
+            if (first.getPixelColour(x, y) != second.getPixelColour(x, y) &&
+                ++differing > tolerated)
                 return false;
     return true;
 }

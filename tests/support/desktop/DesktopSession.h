@@ -10,8 +10,9 @@
 namespace nerrow::test
 {
 
-// True when both pictures are valid, of one size, and alike in every pixel.
-bool samePixels(const juce::Image& a, const juce::Image& b);
+// True when both pictures are valid, of one size, and alike in every pixel but at most
+// `tolerated` of them.
+bool samePixels(const juce::Image& a, const juce::Image& b, int tolerated = 0);
 
 // An X display of its own (Xvfb), with a small window manager when asked for, so that windows
 // get title bars as a person sees them, and the X clients the tests drive it with.

@@ -1,4 +1,5 @@
 #include "tests/support/desktop/SpawnedProcess.h"
+#include "tests/support/Waiting.h"
 
 #include <csignal>
 #include <spawn.h>
@@ -76,6 +77,11 @@ SpawnedProcess::~SpawnedProcess()
             ::waitpid(pid, &status, 0);
         }
     }
+}
+
+bool SpawnedProcess::waitForExit(int& exitCode)
+{
+    return waitForExit(scaledMs(appearTimeoutMs), exitCode);
 }
 
 bool SpawnedProcess::waitForExit(int timeoutMs, int& exitCode)

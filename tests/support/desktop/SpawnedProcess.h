@@ -26,6 +26,8 @@ public:
     // Waits up to timeoutMs; true when the process has ended, with its exit code (128 + the
     // signal number for a process a signal ended).
     bool waitForExit(int timeoutMs, int& exitCode);
+    // The same within the scaled bound for a program to start or end.
+    bool waitForExit(int& exitCode);
     bool isRunning();
 
     void sendSignal(int signalNumber);

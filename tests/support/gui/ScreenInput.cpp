@@ -125,41 +125,58 @@ void ModalWatchdog::timerCallback()
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
 }
 
-namespace
+void Script::then(std::function<bool()> condition, std::function<void()> action)
 {
-
-// Runs the actions from index on, each once the panel is ready for input, polling while the
-// modal loop runs; the watchdog ends the loop when readiness never comes.
-void runActionsWhenReady(juce::Component::SafePointer<juce::Component> panel,
-                         const std::vector<std::function<void()>>& actions,
-                         std::vector<bool>& showingAtAction, size_t index)
-{
-    if (index >= actions.size())
-        return;
-    juce::Timer::callAfterDelay(50,
-                                [panel, &actions, &showingAtAction, index]
-                                {
-                                    if (panel == nullptr)
-                                        return;
-                                    if (!readyForInput(*panel))
-                                    {
-                                        runActionsWhenReady(panel, actions, showingAtAction, index);
-                                        return;
-                                    }
-                                    showingAtAction.push_back(panel->isShowing());
-                                    // The next one waits already: an action may run a modal
-                                    // loop of its own.
-                                    runActionsWhenReady(panel, actions, showingAtAction, index + 1);
-                                    actions[index]();
-                                });
+    steps.push_back({std::move(condition), std::move(action)});
 }
 
-} // namespace
+void Script::start()
+{
+    poll(0, 0);
+}
+
+void Script::poll(size_t index, int attempts)
+{
+    if (index >= steps.size())
+        return;
+    juce::Timer::callAfterDelay(
+        pollMs,
+        [this, living = std::weak_ptr<int>(alive), index, attempts]
+        {
+            if (living.expired())
+                return;
+            if (steps[index].condition())
+            {
+                // The next one waits already: an action may run a modal loop of its own.
+                poll(index + 1, 0);
+                done = index + 1;
+                steps[index].action();
+            }
+            else if (attempts * pollMs < scaledMs(appearTimeoutMs))
+            {
+                poll(index, attempts + 1);
+            }
+            else
+            {
+                ADD_FAILURE() << "step " << index << " never came";
+                juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+            }
+        });
+}
 
 int runModalWithActions(juce::Component& panel, const std::vector<std::function<void()>>& actions,
                         std::vector<bool>& showingAtAction, const std::function<int()>& runModal)
 {
-    runActionsWhenReady(&panel, actions, showingAtAction, 0);
+    juce::Component::SafePointer<juce::Component> shown(&panel);
+    Script script;
+    for (const auto& action : actions)
+        script.then([shown] { return shown != nullptr && readyForInput(*shown); },
+                    [shown, &showingAtAction, &action]
+                    {
+                        showingAtAction.push_back(shown->isShowing());
+                        action();
+                    });
+    script.start();
     ModalWatchdog watchdog;
     return runModal();
 }

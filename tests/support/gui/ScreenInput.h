@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 // Driving real windows under X the way a person does: the mouse and the keys through xdotool,
@@ -56,6 +57,34 @@ public:
 
 private:
     void timerCallback() override;
+};
+
+// Runs the steps in turn on the message thread while the modal loops run, each once its
+// condition holds (polling for it within the scaled bound for a window to appear). A condition
+// that never comes fails the test and ends every modal loop, so that a failing test does not
+// hang. Steps still waiting when the script is destroyed never run.
+class Script
+{
+public:
+    void then(std::function<bool()> condition, std::function<void()> action);
+    void start();
+
+    // How many steps have run.
+    size_t done = 0;
+
+private:
+    struct Step
+    {
+        std::function<bool()> condition;
+        std::function<void()> action;
+    };
+
+    void poll(size_t index, int attempts);
+
+    static constexpr int pollMs = 50;
+    std::vector<Step> steps;
+    // Expires with the script, so that a poll pending then does nothing.
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
 };
 
 // Runs a dialog through runModal under a ModalWatchdog. The actions run in turn, each once the
