@@ -117,7 +117,9 @@ protected:
     // Answers the desktop's file dialog, a window of another program found by its name alone, as
     // a person does: once it has settled and holds the focus, types the path over whatever it
     // proposes or highlights, then Return; waits until it is gone. A Return taken by the dialog's
-    // completion list is pressed again, as a person would, while the dialog still holds the focus.
+    // completion list is pressed again while the dialog still holds the focus. On a busy machine
+    // a typed key can be lost or taken by the completion, and Return then names no file and the
+    // dialog stays: the path is typed again over what the box shows, which is harmless.
     void answerFileDialog(const juce::String& title, const juce::File& file)
     {
         const auto pattern = "^" + title + "$";
@@ -126,22 +128,25 @@ protected:
         ASSERT_TRUE(desktop->waitUntilSettled(dialog))
             << "the " << title << " dialog never settled";
         screenshot(title);
-        // Ctrl+L opens the dialog's location box (in a save dialog, its name box) with its text
-        // selected. Typed straight into the file list, the first character would open that box
-        // and the next ones could be lost while it appears.
-        pressWhenFocused(dialog, "ctrl+l");
-        ASSERT_TRUE(desktop->waitUntilSettled(dialog))
-            << "the " << title << " dialog never settled";
-        pressWhenFocused(dialog, "ctrl+a");
-        typeWhenFocused(dialog, file.getFullPathName());
-        ASSERT_TRUE(desktop->waitUntilSettled(dialog))
-            << "the " << title << " dialog never settled";
         const auto gone = [&] { return desktop->findWindows(pattern).isEmpty(); };
-        for (int attempt = 0; attempt < 3 && !gone() && desktop->hasFocus(dialog); ++attempt)
+        for (int attempt = 0; attempt < 3 && !gone(); ++attempt)
         {
-            desktop->run({"xdotool", "key", "Return"});
-            if (waitUntil(gone))
-                break;
+            // Ctrl+L opens the dialog's location box (in a save dialog, its name box) with its
+            // text selected. Typed straight into the file list, the first character would open
+            // that box and the next ones could be lost while it appears.
+            pressWhenFocused(dialog, "ctrl+l");
+            ASSERT_TRUE(desktop->waitUntilSettled(dialog))
+                << "the " << title << " dialog never settled";
+            pressWhenFocused(dialog, "ctrl+a");
+            typeWhenFocused(dialog, file.getFullPathName());
+            ASSERT_TRUE(desktop->waitUntilSettled(dialog))
+                << "the " << title << " dialog never settled";
+            for (int press = 0; press < 2 && !gone() && desktop->hasFocus(dialog); ++press)
+            {
+                desktop->run({"xdotool", "key", "Return"});
+                if (waitUntil(gone))
+                    break;
+            }
         }
         ASSERT_TRUE(gone()) << "the " << title << " dialog stayed";
     }
