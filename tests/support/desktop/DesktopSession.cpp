@@ -98,14 +98,22 @@ DesktopSession::DesktopSession(bool withWindowManager)
     {
         juce::StringPairArray environment;
         environment.set("DISPLAY", display);
-        windowManager = std::make_unique<SpawnedProcess>(juce::StringArray{"openbox"}, environment);
-        // The manager owns the screen once it has set its check window on the root.
-        if (waitUntil(
-                [this] {
-                    return run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"})
-                        .contains("window id");
-                },
-                appearTimeoutMs))
+        // On a loaded machine openbox now and then fails to open the fresh display and ends at
+        // once (about one start in fifty); it is started again then, which is harmless since
+        // nothing else runs on this display yet.
+        const auto managing = [this] {
+            return run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+        };
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            windowManager =
+                std::make_unique<SpawnedProcess>(juce::StringArray{"openbox"}, environment);
+            // The manager owns the screen once it has set its check window on the root.
+            waitUntil([&] { return !windowManager->isRunning() || managing(); }, appearTimeoutMs);
+            if (windowManager->isRunning())
+                break;
+        }
+        if (managing())
             return;
         problem = "openbox did not start";
     }
