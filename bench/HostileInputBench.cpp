@@ -1,5 +1,7 @@
 #include "core/AppSettings.h"
 #include "core/QuenPlus.h"
+#include "firmware/FirmwareCatalogue.h"
+#include "platform/OutsideXml.h"
 #include "platform/SettingsLocation.h"
 #include "tests/support/HostileXml.h"
 
@@ -7,8 +9,10 @@
 
 #include <sys/resource.h>
 
-// How long a refusal takes, and what the settings file that inflates to 512 MB costs in memory
-// now that it is refused before JUCE reads it (it took 1.5 GB and 26 s).
+// How long a refusal takes, for a mapping file, a settings file in XML form and a catalogue
+// made from each attack; what the settings file that inflates to 512 MB costs in memory now that
+// it is refused before JUCE reads it (it took 1.5 GB and 26 s); and how long the largest
+// documents that pass take to read.
 
 namespace
 {
@@ -48,6 +52,98 @@ BENCHMARK(refuseHostileMappingFile)
     ->DenseRange(0, (int) nerrow::test::hostileVariantsOf(validMap).size() - 1)
     ->Unit(benchmark::kMillisecond);
 
+static void refuseHostileXmlSettings(benchmark::State& state)
+{
+    const auto folder = juce::File::createTempFile("nerrow-bench");
+    nerrow::ScopedSettingsFolder settingsFolder(folder);
+    const std::string valid = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                              "  <VALUE name=\"modes\">\n    <modes current=\"Cubase\"/>\n"
+                              "  </VALUE>\n</PROPERTIES>\n";
+    const auto hostile = nerrow::test::hostileVariantsOf(valid)[(size_t) state.range(0)];
+    state.SetLabel(hostile.name);
+
+    AppSettings settings;
+    const auto target = folder.getChildFile("Quorvale/Nerrow/Nerrow.conf");
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        target.getParentDirectory().deleteRecursively();
+        target.getParentDirectory().createDirectory();
+        target.replaceWithData(hostile.text.data(), hostile.text.size());
+        state.ResumeTiming();
+
+        if (settings.keepUnreadableFiles([](juce::PropertySet&) { return true; }).isEmpty())
+            state.SkipWithError("a hostile settings file was read");
+    }
+    folder.deleteRecursively();
+}
+BENCHMARK(refuseHostileXmlSettings)
+    ->DenseRange(0, (int) nerrow::test::hostileVariantsOf(validMap).size() - 1)
+    ->Unit(benchmark::kMillisecond);
+
+static void refuseHostileCatalogue(benchmark::State& state)
+{
+    const std::string valid = "<firmwares><firmware pid=\"133\" fw=\"a.bin\"/></firmwares>";
+    const auto hostile = nerrow::test::hostileVariantsOf(valid)[(size_t) state.range(0)];
+    state.SetLabel(hostile.name);
+    const juce::MemoryBlock body(hostile.text.data(), hostile.text.size());
+
+    for (auto _ : state)
+    {
+        quorvale::FirmwareCatalogue firmwares("firmwares");
+        if (quorvale::readFirmwareCatalogue(body, 133, firmwares).wasOk())
+            state.SkipWithError("a hostile catalogue was read");
+    }
+}
+BENCHMARK(refuseHostileCatalogue)
+    ->DenseRange(0, (int) nerrow::test::hostileVariantsOf(validMap).size() - 1)
+    ->Unit(benchmark::kMillisecond);
+
+// Documents of about 1 MiB that pass or nearly pass: siblings, the widest elements accepted,
+// one element past the widest, long text.
+static void readLargestDocuments(benchmark::State& state)
+{
+    const nerrow::OutsideXmlLimits limits;
+    std::string text = "<a>";
+    const auto fill = [&](const std::string& piece)
+    {
+        while (text.size() + piece.size() + 4 < limits.maxBytes)
+            text += piece;
+    };
+    std::string wide = "<b";
+    for (int i = 0; i < limits.maxAttributes; ++i)
+        wide += " a" + std::to_string(i) + "=\"\"";
+    wide += "/>";
+    std::string tooWide = "<b";
+    while (tooWide.size() + 20 < limits.maxBytes)
+        tooWide += " a" + std::to_string(tooWide.size()) + "=\"\"";
+
+    switch (state.range(0))
+    {
+    case 0:
+        state.SetLabel("siblings");
+        fill("<b/>");
+        break;
+    case 1:
+        state.SetLabel("widest elements");
+        fill(wide);
+        break;
+    case 2:
+        state.SetLabel("one element of 1 MiB of attributes");
+        text += tooWide + "/>";
+        break;
+    default:
+        state.SetLabel("text and references");
+        fill("x &amp; &#x1F3B9; ");
+        break;
+    }
+    text += "</a>";
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize(nerrow::parseOutsideXml(text.data(), text.size(), limits));
+}
+BENCHMARK(readLargestDocuments)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
 static void refuseSettingsInflatingTo512MB(benchmark::State& state)
 {
     const auto folder = juce::File::createTempFile("nerrow-bench");
@@ -75,7 +171,7 @@ static void refuseSettingsInflatingTo512MB(benchmark::State& state)
         bomb.copyFileTo(target);
         state.ResumeTiming();
 
-        if (settings.keepUnreadableFiles([](juce::PropertiesFile&) { return true; }).isEmpty())
+        if (settings.keepUnreadableFiles([](juce::PropertySet&) { return true; }).isEmpty())
             state.SkipWithError("the file was not set aside");
     }
     state.counters["compressed_kb"] = (double) bomb.getSize() / 1024.0;

@@ -1,21 +1,49 @@
 #pragma once
 
-#include <juce_data_structures/juce_data_structures.h>
+#include "core/SettingsFile.h"
 
 #include <functional>
+#include <memory>
 
-// The settings file: "Nerrow.conf" in the folder "Quorvale/Nerrow", common to all users (the
-// user's own file when that one cannot be written), compressed.
-class AppSettings : public juce::ApplicationProperties
+// The settings files: "Nerrow.conf" in the folder "Quorvale/Nerrow", common to all users, and
+// the user's own of the same name, used when that one cannot be written; compressed. Both are
+// read as SettingsFile reads them; otherwise this behaves as juce::ApplicationProperties.
+class AppSettings
 {
 public:
     AppSettings();
+    // Saves what changed.
+    ~AppSettings();
 
-    // Copies each settings file this program may use (all users', then the user's own) that
-    // exists but cannot be read, or fails the check, beside itself as "<name>.unreadable",
-    // since this run would write its settings over it; the copies made. A file JUCE's reader
-    // cannot safely be given (larger than 16 MiB once inflated, texts that are not UTF-8, XML
-    // the outside-XML guard refuses) is moved there instead, and the defaults are used.
-    juce::Array<juce::File>
-    keepUnreadableFiles(const std::function<bool(juce::PropertiesFile&)>& isReadable) const;
+    const juce::PropertiesFile::Options& getStorageParameters() const { return options; }
+
+    SettingsFile* getUserSettings();
+    // The all-users file, or with returnUserSettingsIfReadOnly the user's own when the all-users
+    // one cannot be written (which the first call tries by saving it).
+    SettingsFile* getCommonSettings(bool returnUserSettingsIfReadOnly);
+
+    bool saveIfNeeded();
+    void closeFiles();
+
+    struct UnreadableFile
+    {
+        juce::File file;
+        // Where it is kept; an invalid File when it could not be set aside.
+        juce::File keptAs;
+    };
+
+    // Reads each settings file this program may use (all users', then the user's own) afresh,
+    // and keeps the ones it cannot use beside themselves as "<name>.unreadable", since this run
+    // would write its settings over them. One that was refused is moved there, or, when it
+    // cannot be moved, left alone: nothing is written over it, and its values are not used. One
+    // that was read but whose values isReadable rejects is copied there.
+    juce::Array<UnreadableFile>
+    keepUnreadableFiles(const std::function<bool(juce::PropertySet&)>& isReadable);
+
+private:
+    void openFiles();
+
+    juce::PropertiesFile::Options options;
+    std::unique_ptr<SettingsFile> userSettings, commonSettings;
+    int commonSettingsAreReadOnly = 0;
 };

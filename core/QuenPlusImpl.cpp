@@ -60,12 +60,12 @@ void QuenPlus::Impl::setPid(int newPid)
     modes.setProperty(pidKey, newPid, nullptr);
 }
 
-juce::PropertiesFile* QuenPlus::Impl::getPropertiesFile()
+juce::PropertySet* QuenPlus::Impl::getPropertiesFile()
 {
     return settings.getCommonSettings(true);
 }
 
-juce::ValueTree QuenPlus::Impl::readStoredModes(juce::PropertiesFile& properties)
+juce::ValueTree QuenPlus::Impl::readStoredModes(juce::PropertySet& properties)
 {
     const auto xml = nerrow::parseOutsideXml(properties.getValue(settingsKey));
     if (xml == nullptr)
@@ -78,12 +78,19 @@ void QuenPlus::Impl::loadSettings()
 {
     // Before the file is opened for this run, which may write it at once: a file the program
     // cannot read still holds the user's mappings for someone who can.
-    const auto kept = settings.keepUnreadableFiles(
-        [](juce::PropertiesFile& stored)
+    const auto unreadable = settings.keepUnreadableFiles(
+        [](juce::PropertySet& stored)
         { return !stored.containsKey(settingsKey) || readStoredModes(stored).isValid(); });
-    for (const auto& copy : kept)
-        std::cerr << "The settings could not be read; the file is kept as "
-                  << copy.getFullPathName() << " and the default mappings are used.\n";
+    for (const auto& file : unreadable)
+    {
+        if (file.keptAs != juce::File())
+            std::cerr << "The settings could not be read; the file is kept as "
+                      << file.keptAs.getFullPathName() << " and the default mappings are used.\n";
+        else
+            std::cerr << "The settings in " << file.file.getFullPathName()
+                      << " could not be read and are left as they are; the default mappings "
+                         "are used.\n";
+    }
 
     auto* properties = getPropertiesFile();
     if (properties == nullptr)

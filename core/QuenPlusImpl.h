@@ -38,9 +38,9 @@ public:
     DawMode currentMode{DawMode::cubase};
 
 private:
-    juce::PropertiesFile* getPropertiesFile();
+    juce::PropertySet* getPropertiesFile();
     // The modes tree stored in the settings; invalid when there is none or it cannot be read.
-    static juce::ValueTree readStoredModes(juce::PropertiesFile& properties);
+    static juce::ValueTree readStoredModes(juce::PropertySet& properties);
     void addMissingMaps();
     void writeStoredMapsToTables();
 };

@@ -1,7 +1,12 @@
 #include "platform/InstanceFolder.h"
 
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <string_view>
 
 namespace nerrow
 {
@@ -22,16 +27,58 @@ bool isSafeBase(const juce::File& folder)
            (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+// Entries another user made while the folder was open to them (a lock they hold, a socket they
+// listen on) would stand in for this user's own: they go, and a folder where one cannot go (a
+// folder of theirs with something in it) is refused.
+bool removeEntriesOfOthers(int folder)
+{
+    const int listing = ::dup(folder);
+    DIR* entries = listing < 0 ? nullptr : ::fdopendir(listing);
+    if (entries == nullptr)
+    {
+        if (listing >= 0)
+            ::close(listing);
+        return false;
+    }
+
+    bool allOwn = true;
+    while (const auto* entry = ::readdir(entries))
+    {
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        struct stat status;
+        if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+        {
+            allOwn = allOwn && errno == ENOENT;
+            continue;
+        }
+        if (status.st_uid == ::getuid())
+            continue;
+        if (::unlinkat(folder, entry->d_name, S_ISDIR(status.st_mode) ? AT_REMOVEDIR : 0) != 0 &&
+            errno != ENOENT)
+            allOwn = false;
+    }
+    ::closedir(entries);
+    return allOwn;
+}
+
 // Makes the folder (mode 0700) unless it is there; a folder of ours that others may enter is
-// closed to them. Anything else at that name, a link included, is refused.
+// closed to them, and what they left in it removed. Anything else at that name, a link included,
+// is refused.
 bool makePrivate(const juce::File& folder)
 {
     const auto path = folder.getFullPathName();
     ::mkdir(path.toRawUTF8(), 0700);
-    struct stat status;
-    if (::lstat(path.toRawUTF8(), &status) != 0 || !isOwnDirectory(status))
+    const int fd = ::open(path.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    return (status.st_mode & 0777) == 0700 || ::chmod(path.toRawUTF8(), 0700) == 0;
+    struct stat status;
+    const bool made = ::fstat(fd, &status) == 0 && isOwnDirectory(status) &&
+                      ((status.st_mode & 07777) == 0700 || ::fchmod(fd, 0700) == 0) &&
+                      removeEntriesOfOthers(fd);
+    ::close(fd);
+    return made;
 }
 
 juce::File folderFromEnvironment(const char* variable)

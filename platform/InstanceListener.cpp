@@ -1,6 +1,7 @@
 #include "platform/InstanceListener.h"
 
 #include "platform/Clock.h"
+#include "platform/Utf8.h"
 
 #include <juce_events/juce_events.h>
 
@@ -274,8 +275,7 @@ bool InstanceListener::readFrom(Client& client)
             const auto& text = client.received;
             // A command line holds no NUL, and JUCE's UTF-8 reading runs past the end of an
             // invalid sequence.
-            if (text.find('\0') != std::string::npos ||
-                !juce::CharPointer_UTF8::isValidString(text.data(), (int) text.size()))
+            if (!isValidUtf8(text.data(), text.size()))
                 break;
             delivery->post(juce::String::fromUTF8(text.data(), (int) text.size()));
             ::close(client.fd);

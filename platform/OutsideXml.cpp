@@ -1,11 +1,13 @@
 #include "platform/OutsideXml.h"
 
+#include <expat.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 namespace nerrow
 {
@@ -13,273 +15,213 @@ namespace nerrow
 namespace
 {
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// Names are kept to ASCII, so that no character JUCE takes for white space can hide inside one
-// and make two attributes look different here and the same there.
-bool isNameChar(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == ':' || c == '.' || c == '-';
-}
-
-// Walks the tags once, the way JUCE's reader will, without recursion.
-class TagScanner
+// Builds the tree from expat's events. Children are gathered per open element and put in place
+// when it ends, since JUCE's element walks its whole child list to append one.
+class TreeBuilder
 {
 public:
-    TagScanner(std::string_view textToScan, int maxDepthAllowed)
-        : text(textToScan), maxDepth(maxDepthAllowed)
+    explicit TreeBuilder(const OutsideXmlLimits& limitsToKeep)
+        : limits(limitsToKeep), parser(XML_ParserCreate("UTF-8"))
     {
+        if (parser == nullptr)
+            return;
+        XML_SetUserData(parser, this);
+        XML_SetElementHandler(parser, onStart, onEnd);
+        XML_SetCharacterDataHandler(parser, onText);
+        XML_SetCdataSectionHandler(parser, onCdataStart, onCdataEnd);
+        XML_SetProcessingInstructionHandler(parser, onInstruction);
+        XML_SetStartDoctypeDeclHandler(parser, onDoctype);
+        XML_SetEntityDeclHandler(parser, onEntity);
     }
 
-    juce::Result scan()
+    ~TreeBuilder()
     {
-        skipDeclaration();
+        if (parser != nullptr)
+            XML_ParserFree(parser);
+    }
 
-        while (pos < text.size())
+    TreeBuilder(const TreeBuilder&) = delete;
+    TreeBuilder& operator=(const TreeBuilder&) = delete;
+
+    juce::Result parse(std::string_view text)
+    {
+        if (parser == nullptr)
+            return juce::Result::fail("No memory for the XML parser");
+        if (XML_Parse(parser, text.data(), (int) text.size(), XML_TRUE) != XML_STATUS_OK)
         {
-            if (text[pos] != '<')
-            {
-                const auto next = text.find('<', pos);
-                pos = next == std::string_view::npos ? text.size() : next;
-                continue;
-            }
-
-            const auto result = scanMarkup();
-            if (result.failed())
-                return result;
+            if (refusal.isNotEmpty())
+                return juce::Result::fail(refusal);
+            return juce::Result::fail(juce::String(XML_ErrorString(XML_GetErrorCode(parser))) +
+                                      " at line " +
+                                      juce::String((juce::int64) XML_GetCurrentLineNumber(parser)));
         }
-
         return juce::Result::ok();
     }
+
+    std::unique_ptr<juce::XmlElement> root;
 
 private:
-    static juce::Result fail(const char* why) { return juce::Result::fail(why); }
-
-    bool startsWith(std::string_view prefix) const
+    struct OpenElement
     {
-        return text.compare(pos, prefix.size(), prefix) == 0;
-    }
+        std::unique_ptr<juce::XmlElement> element;
+        std::vector<std::unique_ptr<juce::XmlElement>> children;
+    };
 
-    // Moves past the end marker; false when there is none.
-    bool skipPast(std::string_view marker)
-    {
-        const auto found = text.find(marker, pos);
-        if (found == std::string_view::npos)
-            return false;
-        pos = found + marker.size();
-        return true;
-    }
+    static TreeBuilder& of(void* data) { return *static_cast<TreeBuilder*>(data); }
 
-    void skipSpace()
-    {
-        while (pos < text.size() && isSpace(text[pos]))
-            ++pos;
-    }
+    // Handlers can still be called for the token that was being read when parsing stopped.
+    bool stopped() const { return refusal.isNotEmpty(); }
 
-    std::string_view readName()
+    void refuse(const char* why)
     {
-        const auto start = pos;
-        while (pos < text.size() && isNameChar(text[pos]))
-            ++pos;
-        return text.substr(start, pos - start);
-    }
-
-    void skipDeclaration()
-    {
-        skipSpace();
-        const auto afterSpace = pos;
-        if (startsWith("<?xml") && pos + 5 < text.size() &&
-            (isSpace(text[pos + 5]) || text[pos + 5] == '?') && skipPast("?>"))
+        if (stopped())
             return;
-        pos = afterSpace;
+        refusal = why;
+        XML_StopParser(parser, XML_FALSE);
     }
 
-    juce::Result scanMarkup()
+    // A run of text is a text element unless it is all white space, as JUCE's reader has it.
+    void endTextRun()
     {
-        if (startsWith("<!--"))
-            return skipPast("-->") ? juce::Result::ok() : fail("A comment does not end");
-        if (startsWith("<![CDATA["))
+        if (text.empty() || open.empty())
+            return;
+        auto run = juce::String::fromUTF8(text.data(), (int) text.size());
+        text.clear();
+        if (run.containsNonWhitespaceChars())
+            open.back().children.emplace_back(juce::XmlElement::createTextElement(run));
+    }
+
+    static void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attributes)
+    {
+        auto& self = of(data);
+        if (self.stopped())
+            return;
+        if ((int) self.open.size() >= self.limits.maxDepth)
+            return self.refuse("The elements are nested too deeply");
+
+        self.endTextRun();
+        auto element = std::make_unique<juce::XmlElement>(juce::String::fromUTF8(name));
+        for (int i = 0; attributes[i] != nullptr; i += 2)
         {
-            if (depth == 0)
-                return fail("Character data outside the document element");
-            return skipPast("]]>") ? juce::Result::ok() : fail("Character data does not end");
+            if (i / 2 >= self.limits.maxAttributes)
+                return self.refuse("An element holds too many attributes");
+            element->setAttribute(juce::String::fromUTF8(attributes[i]),
+                                  juce::String::fromUTF8(attributes[i + 1]));
         }
-        if (startsWith("<!"))
-            return fail("Document types and declarations are not accepted");
-        if (startsWith("<?"))
-            return fail("Processing instructions are not accepted");
-        if (startsWith("</"))
-            return scanEndTag();
-        return scanStartTag();
+        self.open.push_back({std::move(element), {}});
     }
 
-    juce::Result scanEndTag()
+    static void XMLCALL onEnd(void* data, const XML_Char*)
     {
-        pos += 2;
-        if (--depth < 0)
-            return fail("An end tag without its start");
-        if (readName().empty())
-            return fail("An end tag without a name");
-        skipSpace();
-        if (pos >= text.size() || text[pos] != '>')
-            return fail("An end tag does not end");
-        ++pos;
-        return juce::Result::ok();
+        auto& self = of(data);
+        if (self.stopped() || self.open.empty())
+            return;
+
+        self.endTextRun();
+        auto closed = std::move(self.open.back());
+        self.open.pop_back();
+        for (auto child = closed.children.rbegin(); child != closed.children.rend(); ++child)
+            closed.element->prependChildElement(child->release());
+
+        if (self.open.empty())
+            self.root = std::move(closed.element);
+        else
+            self.open.back().children.push_back(std::move(closed.element));
     }
 
-    juce::Result scanStartTag()
+    static void XMLCALL onText(void* data, const XML_Char* text, int length)
     {
-        ++pos;
-        if (readName().empty())
-            return fail("A tag without a name");
-
-        std::unordered_set<std::string_view> attributes;
-        for (;;)
-        {
-            const auto beforeSpace = pos;
-            skipSpace();
-            if (pos >= text.size())
-                return fail("A tag does not end");
-
-            if (text[pos] == '>')
-            {
-                ++pos;
-                if (++depth > maxDepth)
-                    return fail("The elements are nested too deeply");
-                return juce::Result::ok();
-            }
-
-            if (startsWith("/>"))
-            {
-                pos += 2;
-                return juce::Result::ok();
-            }
-
-            if (pos == beforeSpace)
-                return fail("An attribute without space before it");
-
-            const auto name = readName();
-            if (name.empty())
-                return fail("A character that does not belong in a tag");
-            if (!attributes.insert(name).second)
-                return fail("An attribute appears twice in one element");
-
-            skipSpace();
-            if (pos >= text.size() || text[pos] != '=')
-                return fail("An attribute without a value");
-            ++pos;
-            skipSpace();
-            if (pos >= text.size() || (text[pos] != '"' && text[pos] != '\''))
-                return fail("An attribute value without quotes");
-
-            const auto quote = text[pos++];
-            const auto close = text.find(quote, pos);
-            if (close == std::string_view::npos)
-                return fail("An attribute value does not end");
-            if (text.substr(pos, close - pos).find('<') != std::string_view::npos)
-                return fail("An attribute value holds a '<'");
-            pos = close + 1;
-        }
+        auto& self = of(data);
+        if (!self.stopped())
+            (self.inCdata ? self.cdata : self.text).append(text, (size_t) length);
     }
 
-    std::string_view text;
-    size_t pos = 0;
-    int depth = 0;
-    const int maxDepth;
+    static void XMLCALL onCdataStart(void* data)
+    {
+        auto& self = of(data);
+        self.endTextRun();
+        self.inCdata = true;
+    }
+
+    // Every section, even an empty one, is a text element of its own.
+    static void XMLCALL onCdataEnd(void* data)
+    {
+        auto& self = of(data);
+        self.inCdata = false;
+        if (self.stopped() || self.open.empty())
+            return;
+        self.open.back().children.emplace_back(juce::XmlElement::createTextElement(
+            juce::String::fromUTF8(self.cdata.data(), (int) self.cdata.size())));
+        self.cdata.clear();
+    }
+
+    static void XMLCALL onInstruction(void* data, const XML_Char*, const XML_Char*)
+    {
+        of(data).refuse("Processing instructions are not accepted");
+    }
+
+    static void XMLCALL onDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*,
+                                  int)
+    {
+        of(data).refuse("Document types are not accepted");
+    }
+
+    static void XMLCALL onEntity(void* data, const XML_Char*, int, const XML_Char*, int,
+                                 const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*)
+    {
+        of(data).refuse("Entity declarations are not accepted");
+    }
+
+    const OutsideXmlLimits limits;
+    XML_Parser parser;
+    std::vector<OpenElement> open;
+    std::string text;
+    std::string cdata;
+    bool inCdata = false;
+    juce::String refusal;
 };
 
-// The UTF-8 byte order mark that JUCE's file reader would drop.
-std::string_view withoutByteOrderMark(std::string_view text)
+// A UTF-8 byte order mark, then white space before the XML declaration: JUCE's reader passed
+// over both, and expat wants the declaration first.
+std::string_view withoutLeadingSpace(std::string_view text)
 {
-    return text.substr(0, 3) == "\xEF\xBB\xBF" ? text.substr(3) : text;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    const auto start = text.find_first_not_of(" \t\r\n");
+    return start == std::string_view::npos ? std::string_view() : text.substr(start);
 }
 
-} // namespace
-
-bool isValidUtf8(const void* data, size_t size)
-{
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    size_t i = 0;
-
-    while (i < size)
-    {
-        const auto lead = bytes[i];
-        if (lead == 0)
-            return false;
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-
-        int length = 0;
-        juce::uint32 value = 0;
-        if (lead >= 0xC2 && lead <= 0xDF)
-        {
-            length = 2;
-            value = lead & 0x1Fu;
-        }
-        else if (lead >= 0xE0 && lead <= 0xEF)
-        {
-            length = 3;
-            value = lead & 0x0Fu;
-        }
-        else if (lead >= 0xF0 && lead <= 0xF4)
-        {
-            length = 4;
-            value = lead & 0x07u;
-        }
-        else
-        {
-            return false;
-        }
-
-        if (size - i < (size_t) length)
-            return false;
-
-        for (int k = 1; k < length; ++k)
-        {
-            const auto next = bytes[i + (size_t) k];
-            if ((next & 0xC0) != 0x80)
-                return false;
-            value = (value << 6) | (next & 0x3Fu);
-        }
-
-        const bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
-        const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
-        if (overlong || surrogate || value > 0x10FFFF)
-            return false;
-
-        i += (size_t) length;
-    }
-
-    return true;
-}
-
-juce::Result checkOutsideXml(const void* data, size_t size, const OutsideXmlLimits& limits)
+juce::Result parseInto(const void* data, size_t size, const OutsideXmlLimits& limits,
+                       std::unique_ptr<juce::XmlElement>* result)
 {
     if (size > limits.maxBytes)
         return juce::Result::fail("The document is larger than " +
                                   juce::String((juce::int64) limits.maxBytes) + " bytes");
+    // Checked whole here, so that no declared encoding or byte order mark makes expat read the
+    // bytes as anything but UTF-8.
     if (!isValidUtf8(data, size))
         return juce::Result::fail("The document is not valid UTF-8");
 
-    const std::string_view text(static_cast<const char*>(data), size);
-    return TagScanner(withoutByteOrderMark(text), limits.maxDepth).scan();
+    TreeBuilder builder(limits);
+    const auto parsed = builder.parse(withoutLeadingSpace({static_cast<const char*>(data), size}));
+    if (parsed.wasOk() && result != nullptr)
+        *result = std::move(builder.root);
+    return parsed;
+}
+
+} // namespace
+
+juce::Result checkOutsideXml(const void* data, size_t size, const OutsideXmlLimits& limits)
+{
+    return parseInto(data, size, limits, nullptr);
 }
 
 std::unique_ptr<juce::XmlElement> parseOutsideXml(const void* data, size_t size,
                                                   const OutsideXmlLimits& limits)
 {
-    if (checkOutsideXml(data, size, limits).failed())
-        return nullptr;
-
-    const auto text = withoutByteOrderMark({static_cast<const char*>(data), size});
-    return juce::parseXML(juce::String::fromUTF8(text.data(), (int) text.size()));
+    std::unique_ptr<juce::XmlElement> root;
+    parseInto(data, size, limits, &root);
+    return root;
 }
 
 std::unique_ptr<juce::XmlElement> parseOutsideXml(const juce::String& text,

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "platform/Utf8.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
 
-// The one way outside XML (mapping files, the stored settings, server documents) reaches JUCE's
-// reader. That reader can loop for ever on a processing instruction inside an element, recurses
-// once per nesting level, expands entities without bound and reads the files a document type
-// names; it also trusts its input to be valid UTF-8. So the text is checked first and then
-// parsed from memory, where nothing else can be read.
+// The one way outside XML (mapping files, the stored settings, server documents) becomes a
+// juce::XmlElement. JUCE's own reader never sees it: it can loop for ever on a processing
+// instruction inside an element, recurses once per nesting level, steps past the end of its
+// buffer on a reference cut off there, expands entities without bound and reads the files a
+// document type names. libexpat reads the bytes, and the tree is built from what it reports.
 namespace nerrow
 {
 
@@ -17,18 +19,21 @@ struct OutsideXmlLimits
     size_t maxBytes = 1 << 20;
     // Far above the four levels of the deepest document the program reads.
     int maxDepth = 32;
+    // Far above the dozen of the program's widest element: JUCE's element walks its whole list
+    // of attributes to add one, so a cap keeps building one element from being quadratic.
+    int maxAttributes = 256;
 };
 
-// True when the bytes are UTF-8 without overlong forms, surrogates, values past U+10FFFF or NUL.
-bool isValidUtf8(const void* data, size_t size);
-
-// Refuses what the guard does not let through: more than maxBytes, anything that is not valid
-// UTF-8, a document type or other declaration, a processing instruction other than the leading
-// XML declaration, nesting deeper than maxDepth, an attribute twice in one element, and tags
-// that do not end.
+// Refuses what is not accepted: more than maxBytes, anything that is not valid UTF-8 (whatever
+// encoding the declaration names), XML that is not well-formed (an attribute twice, a reference
+// to an entity that is not XML's own, tags that do not match...), a document type or entity
+// declaration, a processing instruction other than the XML declaration, elements nested deeper
+// than maxDepth or holding more than maxAttributes attributes.
 juce::Result checkOutsideXml(const void* data, size_t size, const OutsideXmlLimits& limits = {});
 
-// The document element of checked text; null when refused or when JUCE cannot parse it.
+// The document element of accepted text, built as JUCE's reader builds it: attributes in their
+// order, each run of text between tags and comments one text element unless it is all white
+// space, each CDATA section a text element of its own. Null when refused.
 std::unique_ptr<juce::XmlElement> parseOutsideXml(const void* data, size_t size,
                                                   const OutsideXmlLimits& limits = {});
 std::unique_ptr<juce::XmlElement> parseOutsideXml(const juce::String& text,

@@ -1,4 +1,5 @@
 #include "core/PresetTables.h"
+#include "platform/OutsideXml.h"
 #include "tests/core/ServiceSettingsFixture.h"
 #include "tests/support/HostileXml.h"
 
@@ -91,6 +92,28 @@ TEST_F(MappingFilesTest, ARoundTripKeepsTheXmlAndThePlace)
     EXPECT_TRUE(loaded.createXml()->isEquivalentTo(juce::parseXML(saved).get(), false));
     EXPECT_EQ(loaded.getTree().getParent().indexOf(loaded.getTree()), 1);
     EXPECT_EQ(pianoRecord[3], 3);
+}
+
+// What the program writes, mapping files of every mode and the stored modes, reads as JUCE's
+// own reader reads it.
+TEST_F(MappingFilesTest, TheProgramsOwnFilesReadAsJuceReadsThem)
+{
+    for (int mode = 0; mode < dawModeCount; ++mode)
+    {
+        SCOPED_TRACE(mode);
+        service().setCurrentMode(mode);
+        const auto saved = temp.getChildFile("mode" + juce::String(mode) + ".wrem");
+        ASSERT_TRUE(service().saveMapping(saved).wasOk());
+        const auto read = nerrow::parseOutsideXmlFile(saved);
+        ASSERT_NE(read, nullptr);
+        EXPECT_TRUE(read->isEquivalentTo(juce::parseXML(saved).get(), false));
+    }
+
+    const auto stored = service().getCurrentMapping().getTree().getParent().createXml()->toString(
+        juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    const auto read = nerrow::parseOutsideXml(stored);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->isEquivalentTo(juce::parseXML(stored).get(), false));
 }
 
 TEST_F(MappingFilesTest, AUserDefinedFileRewritesTheWholeImage)

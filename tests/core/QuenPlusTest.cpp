@@ -3,6 +3,7 @@
 #include "tests/support/HostileXml.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -198,6 +199,32 @@ TEST_P(QuenPlusHostileSettings, StoredModesLeaveTheDefaults)
 
 INSTANTIATE_TEST_SUITE_P(Attacks, QuenPlusHostileSettings, testing::Range(0, hostileSettingsCount));
 
+// The same attacks on a settings file in JUCE's XML form.
+class QuenPlusHostileXmlSettings : public ServiceSettingsFixture,
+                                   public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(QuenPlusHostileXmlSettings, LeaveTheDefaults)
+{
+    auto options = settingsOptions();
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    {
+        juce::PropertiesFile xmlFile(settingsFile(), options);
+        xmlFile.setValue("modes", defaultModesText([](juce::ValueTree& modes)
+                                                   { modes.setProperty("pid", 135, nullptr); }));
+        ASSERT_TRUE(xmlFile.save());
+    }
+    const auto hostile = nerrow::test::hostileVariantsOf(
+        settingsFile().loadFileAsString().toStdString())[(size_t) GetParam()];
+    SCOPED_TRACE(hostile.name);
+    ASSERT_TRUE(settingsFile().replaceWithData(hostile.text.data(), hostile.text.size()));
+    expectDefaultsAndTheFileKept();
+}
+
+INSTANTIATE_TEST_SUITE_P(Attacks, QuenPlusHostileXmlSettings,
+                         testing::Range(0, hostileSettingsCount));
+
 TEST_F(QuenPlusHostileSettings, AFileInflatingPast16MiBLeavesTheDefaults)
 {
     writeCompressedSettings(settingsFile(), "modes", defaultModesText().toStdString(), 17 << 20);
@@ -206,7 +233,10 @@ TEST_F(QuenPlusHostileSettings, AFileInflatingPast16MiBLeavesTheDefaults)
 
 TEST_F(QuenPlusHostileSettings, AKeyThatIsNotUtf8LeavesTheDefaults)
 {
-    writeCompressedSettings(settingsFile(), "mo\xC0des", defaultModesText().toStdString());
+    writeCompressedSettings(settingsFile(),
+                            "mo\xC0"
+                            "des",
+                            defaultModesText().toStdString());
     expectDefaultsAndTheFileKept();
 }
 
@@ -230,6 +260,104 @@ TEST_F(QuenPlusTest, APipeAtTheSettingsNameIsSetAsideUnopened)
 
     EXPECT_TRUE(keptFile().exists());
     EXPECT_EQ(storedModes().getNumChildren(), 11);
+}
+
+// A refused file that cannot be set aside, in a folder shared by all users where another user
+// made it: it is never opened for its values, and nothing is written over it.
+class QuenPlusSettingsLeftAlone : public ServiceSettingsFixture,
+                                  public testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(QuenPlusSettingsLeftAlone, LeaveTheDefaultsAndTheFileAsItIs)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make a file of another user in a folder shared by all";
+
+    const juce::String kind = GetParam();
+    const auto stored =
+        defaultModesText([](juce::ValueTree& modes) { modes.setProperty("pid", 135, nullptr); });
+    settingsFile().getParentDirectory().createDirectory();
+    if (kind == "pipe")
+        ASSERT_EQ(::mkfifo(settingsFile().getFullPathName().toRawUTF8(), 0666), 0);
+    else if (kind == "key not UTF-8")
+        writeCompressedSettings(settingsFile(),
+                                "mo\xC0"
+                                "des",
+                                stored.toStdString());
+    else
+    {
+        // Good stored modes, then a value that inflates past 16 MiB.
+        juce::FileOutputStream out(settingsFile());
+        out.writeInt((int) juce::ByteOrder::makeInt('C', 'P', 'R', 'P'));
+        juce::GZIPCompressorOutputStream gzip(out, 9);
+        gzip.writeInt(2);
+        gzip.writeString("modes");
+        gzip.writeString(stored);
+        gzip.writeString("padding");
+        gzip.writeRepeatedByte(' ', 17 << 20);
+        gzip.writeByte(0);
+    }
+    struct stat before;
+    ASSERT_EQ(::lstat(settingsFile().getFullPathName().toRawUTF8(), &before), 0);
+
+    // Made by root, in a folder every user may write to but no one may move another's file out.
+    for (const auto& folder : {temp.getFolder(), temp.getChildFile("Quorvale")})
+        ASSERT_EQ(::chmod(folder.getFullPathName().toRawUTF8(), 0755), 0);
+    ASSERT_EQ(::chmod(settingsFile().getParentDirectory().getFullPathName().toRawUTF8(), 01777), 0);
+    constexpr uid_t otherUser = 65534;
+    ASSERT_EQ(::seteuid(otherUser), 0);
+    service().loadSettings();
+    const auto pid = service().getPid();
+    QuenPlus::deleteInstance();
+    ASSERT_EQ(::seteuid(0), 0);
+
+    EXPECT_EQ(pid, 133);
+    struct stat after;
+    ASSERT_EQ(::lstat(settingsFile().getFullPathName().toRawUTF8(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(before.st_size, after.st_size);
+    EXPECT_EQ(before.st_mtime, after.st_mtime);
+    EXPECT_EQ(settingsFile().getParentDirectory().getNumberOfChildFiles(juce::File::findFiles), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, QuenPlusSettingsLeftAlone,
+    testing::Values("pipe", "key not UTF-8", "inflating past 16 MiB"),
+    [](const testing::TestParamInfo<const char*>& info)
+    { return juce::String(info.param).replaceCharacters(" -", "__").toStdString(); });
+
+// Files JUCE itself wrote in each of its forms, with up to 1,000 values, load whole.
+TEST_F(QuenPlusTest, SettingsJuceWroteInEachFormLoad)
+{
+    const juce::PropertiesFile::StorageFormat forms[] = {
+        juce::PropertiesFile::storeAsXML, juce::PropertiesFile::storeAsBinary,
+        juce::PropertiesFile::storeAsCompressedBinary};
+    for (const auto form : forms)
+    {
+        for (const int count : {0, 1, 127, 128, 1000})
+        {
+            SCOPED_TRACE(juce::String((int) form) + " form, " + juce::String(count) + " values");
+            auto options = settingsOptions();
+            options.storageFormat = form;
+            {
+                settingsFile().getParentDirectory().deleteRecursively();
+                juce::PropertiesFile written(settingsFile(), options);
+                for (int i = 0; i < count; ++i)
+                    written.setValue(i == 0 ? juce::String("modes") : "key" + juce::String(i),
+                                     i == 0 ? defaultModesText() : juce::String(i));
+                ASSERT_TRUE(written.save());
+            }
+
+            AppSettings settings;
+            EXPECT_TRUE(
+                settings.keepUnreadableFiles([](juce::PropertySet&) { return true; }).isEmpty());
+            auto* loaded = settings.getCommonSettings(false);
+            EXPECT_EQ(loaded->getAllProperties().size(), count);
+            EXPECT_EQ(loaded->getAllProperties(),
+                      juce::PropertiesFile(settingsFile(), options).getAllProperties());
+        }
+    }
 }
 
 TEST_F(QuenPlusTest, ValidSettingsInJucesXmlFormStillLoad)

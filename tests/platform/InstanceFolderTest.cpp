@@ -1,9 +1,12 @@
 #include "platform/InstanceFolder.h"
+#include "platform/InstanceLock.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,6 +121,47 @@ TEST_F(InstanceFolderTest, PassesOverFoldersOfAnotherUser)
     ASSERT_EQ(0, ::chown(home().getFullPathName().toRawUTF8(), otherUser, otherUser));
     homeCache().deleteRecursively();
     EXPECT_EQ(juce::File(), nerrow::instanceFolder("Nerrow"));
+}
+
+// While the folder was open, another user could make the lock first and hold it: every start
+// would then hand over to their program.
+TEST_F(InstanceFolderTest, WhatOtherUsersLeftInItIsRemovedBeforeTheLock)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make files owned by another user";
+
+    const auto folder = runtime().getChildFile("Nerrow");
+    makeFolder(folder, 0777);
+    const auto chownToOther = [](const juce::File& file)
+    { ASSERT_EQ(0, ::lchown(file.getFullPathName().toRawUTF8(), otherUser, otherUser)); };
+    const auto theirLock = folder.getChildFile("lock");
+    ASSERT_TRUE(theirLock.create());
+    chownToOther(theirLock);
+    ASSERT_TRUE(
+        folder.getChildFile("elsewhere").createSymbolicLink(folder.getChildFile("socket"), false));
+    chownToOther(folder.getChildFile("socket"));
+    makeFolder(folder.getChildFile("empty"), 0755);
+    chownToOther(folder.getChildFile("empty"));
+    const auto ours = folder.getChildFile("ours");
+    ASSERT_TRUE(ours.create());
+
+    const int held = ::open(theirLock.getFullPathName().toRawUTF8(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(0, ::flock(held, LOCK_EX | LOCK_NB));
+
+    EXPECT_EQ(folder, nerrow::instanceFolder("Nerrow"));
+    expectPrivate(folder);
+    EXPECT_EQ(folder.findChildFiles(juce::File::findFilesAndDirectories, false),
+              juce::Array<juce::File>{ours});
+    EXPECT_TRUE(nerrow::InstanceLock(theirLock).isHeld());
+    ::close(held);
+
+    // A folder of theirs with something in it cannot be removed: the folder is passed over.
+    const auto full = folder.getChildFile("full");
+    makeFolder(full, 0755);
+    ASSERT_TRUE(full.getChildFile("inside").create());
+    chownToOther(full);
+    EXPECT_EQ(homeCache(), nerrow::instanceFolder("Nerrow"));
 }
 
 TEST_F(InstanceFolderTest, BuildsWithOtherNamesGetFoldersApart)

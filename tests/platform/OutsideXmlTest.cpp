@@ -39,6 +39,12 @@ TEST(OutsideXml, ValidDocumentsParseAsJuceParsesThem)
         "  <?xml version=\"1.0\"?><!-- made by hand --><a><![CDATA[<x>]]><b/></a><!-- end -->",
         "<a x = \"1\"\ty='&lt;2&gt;'>text &#65; \xF0\x9F\x8E\xB9</a>",
         nested(OutsideXmlLimits().maxDepth),
+        // Text: runs that are all white space (references too) are dropped, a run goes on past
+        // a comment, line ends become line feeds, each CDATA section stands alone, even empty.
+        "<a>\n  <b/>\t&#32;<c/> x <!-- c --> y \r\n z\r<d/>&#13;</a>",
+        "<a> <![CDATA[]]>t<![CDATA[ <b> ]]><!-- c --><![CDATA[u]]> </a>",
+        "<p:a p:b=\"&quot;&apos;&#x1F3B9;\" c='\"'>&amp;&lt;</p:a>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<a/>\n<!-- after -->\n",
     };
 
     for (const auto& text : cases)
@@ -97,35 +103,6 @@ TEST(OutsideXml, MalformedTagsAreRefused)
 
     for (const auto* text : cases)
         EXPECT_TRUE(nerrow::checkOutsideXml(text, std::strlen(text)).failed()) << text;
-}
-
-TEST(OutsideXml, Utf8IsCheckedStrictly)
-{
-    const struct
-    {
-        const char* bytes;
-        bool valid;
-    } cases[] = {
-        {"plain", true},
-        {"\xC3\xA9", true},
-        {"\xE2\x82\xAC", true},
-        {"\xF0\x9F\x8E\xB9", true},
-        {"\xF4\x8F\xBF\xBF", true},
-        {"\xFF", false},
-        {"\xC3", false},
-        {"\xC0\xAF", false},
-        {"\xE0\x80\xAF", false},
-        {"\xED\xA0\x80", false},
-        {"\xF4\x90\x80\x80", false},
-        {"\xF5\x80\x80\x80", false},
-        {"\x80", false},
-        {"\xE2\x28\xA1", false},
-    };
-
-    for (const auto& c : cases)
-        EXPECT_EQ(nerrow::isValidUtf8(c.bytes, std::strlen(c.bytes)), c.valid) << c.bytes;
-
-    EXPECT_FALSE(nerrow::isValidUtf8("a\0b", 3));
 }
 
 TEST(OutsideXml, OnlyRegularFilesWithinTheCapAreRead)

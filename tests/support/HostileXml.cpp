@@ -61,6 +61,16 @@ std::vector<HostileXml> hostileVariantsOf(const std::string& valid)
     auto duplicate = valid;
     duplicate.insert(rootContentStart(valid) - 1, " twice=\"1\" twice=\"200\"");
 
+    // A reference whose ';' lies past its closing quote: a reader that runs on to the ';' reads
+    // what follows as the rest of the tag, where a stricter one sees a comment.
+    const auto rootTagEnd = rootContentStart(valid) - 1;
+    const auto pastQuote = valid.substr(0, rootTagEnd) +
+                           " q=\"&a\"><!--;\" twice=\"1\" twice=\"2\">-->" +
+                           valid.substr(rootTagEnd + 1);
+
+    // "&#x" cut off by the end of the document.
+    const auto cutOff = valid.substr(0, rootContentStart(valid)) + "&#x";
+
     return {
         {"processing instruction in an element", insertInRoot(valid, "<?x?>y")},
         {"processing instruction before the root", withDoctype(valid, "<?x?>", "")},
@@ -79,6 +89,16 @@ std::vector<HostileXml> hostileVariantsOf(const std::string& valid)
         {"NUL byte", insertInRoot(valid, std::string(1, '\0'))},
         {"attribute twice", duplicate},
         {"over 1 MiB", insertInRoot(valid, "<!--" + std::string(1 << 20, ' ') + "-->")},
+        // References that run past the end of a comment or a quote to their ';', or a "&#x" that
+        // swallows the character after it, make a lenient reader take a comment for markup.
+        {"entity reference running past a comment onto a processing instruction",
+         insertInRoot(valid, "&a<!--;<?x?>-->")},
+        {"character reference running past a comment onto 40 nested elements",
+         insertInRoot(valid, "&#1<!--;" + repeat("<c>", 40) + repeat("</c>", 40) + "-->")},
+        {"hexadecimal reference swallowing a comment's '<' before a processing instruction",
+         insertInRoot(valid, "&#x<!--<?x?>-->")},
+        {"reference running past its quote onto an attribute given twice", pastQuote},
+        {"hexadecimal reference at the end of the document", cutOff},
     };
 }
 
