@@ -9,6 +9,8 @@
 
 #include <sys/resource.h>
 
+#include <functional>
+
 // How long a refusal takes, for a mapping file, a settings file in XML form and a catalogue
 // made from each attack; what the settings file that inflates to 512 MB costs in memory now that
 // it is refused before JUCE reads it (it took 1.5 GB and 26 s); and how long the largest
@@ -27,6 +29,28 @@ double peakMemoryMb()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return (double) usage.ru_maxrss / 1024.0;
+}
+
+const int hostileCount = (int) nerrow::test::hostileVariantsOf(validMap).size();
+
+// Times the start's check of the settings on a file that write makes afresh before each round.
+void timeSettingsRefusal(benchmark::State& state, const juce::File& folder,
+                         const std::function<void(const juce::File&)>& write)
+{
+    nerrow::ScopedSettingsFolder settingsFolder(folder);
+    AppSettings settings;
+    const auto target = folder.getChildFile("Quorvale/Nerrow/Nerrow.conf");
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        target.getParentDirectory().deleteRecursively();
+        target.getParentDirectory().createDirectory();
+        write(target);
+        state.ResumeTiming();
+
+        if (settings.keepUnreadableFiles([](juce::PropertySet&) { return true; }).isEmpty())
+            state.SkipWithError("the file was not set aside");
+    }
 }
 
 } // namespace
@@ -48,38 +72,23 @@ static void refuseHostileMappingFile(benchmark::State& state)
 
     folder.deleteRecursively();
 }
-BENCHMARK(refuseHostileMappingFile)
-    ->DenseRange(0, (int) nerrow::test::hostileVariantsOf(validMap).size() - 1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(refuseHostileMappingFile)->DenseRange(0, hostileCount - 1)->Unit(benchmark::kMillisecond);
 
 static void refuseHostileXmlSettings(benchmark::State& state)
 {
-    const auto folder = juce::File::createTempFile("nerrow-bench");
-    nerrow::ScopedSettingsFolder settingsFolder(folder);
     const std::string valid = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
                               "  <VALUE name=\"modes\">\n    <modes current=\"Cubase\"/>\n"
                               "  </VALUE>\n</PROPERTIES>\n";
     const auto hostile = nerrow::test::hostileVariantsOf(valid)[(size_t) state.range(0)];
     state.SetLabel(hostile.name);
 
-    AppSettings settings;
-    const auto target = folder.getChildFile("Quorvale/Nerrow/Nerrow.conf");
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        target.getParentDirectory().deleteRecursively();
-        target.getParentDirectory().createDirectory();
-        target.replaceWithData(hostile.text.data(), hostile.text.size());
-        state.ResumeTiming();
-
-        if (settings.keepUnreadableFiles([](juce::PropertySet&) { return true; }).isEmpty())
-            state.SkipWithError("a hostile settings file was read");
-    }
+    const auto folder = juce::File::createTempFile("nerrow-bench");
+    timeSettingsRefusal(state, folder,
+                        [&hostile](const juce::File& target)
+                        { target.replaceWithData(hostile.text.data(), hostile.text.size()); });
     folder.deleteRecursively();
 }
-BENCHMARK(refuseHostileXmlSettings)
-    ->DenseRange(0, (int) nerrow::test::hostileVariantsOf(validMap).size() - 1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(refuseHostileXmlSettings)->DenseRange(0, hostileCount - 1)->Unit(benchmark::kMillisecond);
 
 static void refuseHostileCatalogue(benchmark::State& state)
 {
@@ -95,9 +104,7 @@ static void refuseHostileCatalogue(benchmark::State& state)
             state.SkipWithError("a hostile catalogue was read");
     }
 }
-BENCHMARK(refuseHostileCatalogue)
-    ->DenseRange(0, (int) nerrow::test::hostileVariantsOf(validMap).size() - 1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(refuseHostileCatalogue)->DenseRange(0, hostileCount - 1)->Unit(benchmark::kMillisecond);
 
 // Documents of about 1 MiB that pass or nearly pass: siblings, the widest elements accepted,
 // one element past the widest, long text.
@@ -147,7 +154,6 @@ BENCHMARK(readLargestDocuments)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)
 static void refuseSettingsInflatingTo512MB(benchmark::State& state)
 {
     const auto folder = juce::File::createTempFile("nerrow-bench");
-    nerrow::ScopedSettingsFolder settingsFolder(folder);
     const auto bomb = folder.getSiblingFile(folder.getFileName() + ".bomb");
     {
         juce::FileOutputStream out(bomb);
@@ -161,19 +167,8 @@ static void refuseSettingsInflatingTo512MB(benchmark::State& state)
         gzip.writeByte(0);
     }
 
-    AppSettings settings;
-    const auto target = folder.getChildFile("Quorvale/Nerrow/Nerrow.conf");
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        target.getParentDirectory().deleteRecursively();
-        target.getParentDirectory().createDirectory();
-        bomb.copyFileTo(target);
-        state.ResumeTiming();
-
-        if (settings.keepUnreadableFiles([](juce::PropertySet&) { return true; }).isEmpty())
-            state.SkipWithError("the file was not set aside");
-    }
+    timeSettingsRefusal(state, folder,
+                        [&bomb](const juce::File& target) { bomb.copyFileTo(target); });
     state.counters["compressed_kb"] = (double) bomb.getSize() / 1024.0;
     // The process's peak; run this benchmark alone (--benchmark_filter) to read it.
     state.counters["peak_memory_mb"] = peakMemoryMb();

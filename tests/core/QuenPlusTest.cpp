@@ -327,39 +327,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<const char*>& info)
     { return juce::String(info.param).replaceCharacters(" -", "__").toStdString(); });
 
-// Files JUCE itself wrote in each of its forms, with up to 1,000 values, load whole.
-TEST_F(QuenPlusTest, SettingsJuceWroteInEachFormLoad)
-{
-    const juce::PropertiesFile::StorageFormat forms[] = {
-        juce::PropertiesFile::storeAsXML, juce::PropertiesFile::storeAsBinary,
-        juce::PropertiesFile::storeAsCompressedBinary};
-    for (const auto form : forms)
-    {
-        for (const int count : {0, 1, 127, 128, 1000})
-        {
-            SCOPED_TRACE(juce::String((int) form) + " form, " + juce::String(count) + " values");
-            auto options = settingsOptions();
-            options.storageFormat = form;
-            {
-                settingsFile().getParentDirectory().deleteRecursively();
-                juce::PropertiesFile written(settingsFile(), options);
-                for (int i = 0; i < count; ++i)
-                    written.setValue(i == 0 ? juce::String("modes") : "key" + juce::String(i),
-                                     i == 0 ? defaultModesText() : juce::String(i));
-                ASSERT_TRUE(written.save());
-            }
-
-            AppSettings settings;
-            EXPECT_TRUE(
-                settings.keepUnreadableFiles([](juce::PropertySet&) { return true; }).isEmpty());
-            auto* loaded = settings.getCommonSettings(false);
-            EXPECT_EQ(loaded->getAllProperties().size(), count);
-            EXPECT_EQ(loaded->getAllProperties(),
-                      juce::PropertiesFile(settingsFile(), options).getAllProperties());
-        }
-    }
-}
-
 TEST_F(QuenPlusTest, ValidSettingsInJucesXmlFormStillLoad)
 {
     auto options = settingsOptions();

@@ -1,4 +1,5 @@
-#include "core/SettingsFile.h"
+#include "core/AppSettings.h"
+#include "platform/SettingsLocation.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,12 @@ juce::MemoryBlock binaryForm(int count, const std::string& texts)
     return out.getMemoryBlock();
 }
 
+struct StoredBytes
+{
+    const char* what;
+    juce::MemoryBlock bytes;
+};
+
 // The bytes as they are, an empty file too (replaceWithData deletes the file for no bytes).
 void writeBytes(const juce::File& file, const juce::MemoryBlock& bytes)
 {
@@ -57,9 +64,12 @@ void writeBytes(const juce::File& file, const juce::MemoryBlock& bytes)
 
 } // namespace
 
+// The program's settings, written by JUCE itself in each of its forms, load whole and are kept
+// where they are.
 TEST(SettingsFile, FilesJuceWroteInEachFormLoadAsJuceLoadsThem)
 {
     const nerrow::test::TempFolder temp;
+    const nerrow::ScopedSettingsFolder settingsFolder(temp.getFolder());
     const juce::PropertiesFile::StorageFormat forms[] = {
         juce::PropertiesFile::storeAsXML, juce::PropertiesFile::storeAsBinary,
         juce::PropertiesFile::storeAsCompressedBinary};
@@ -68,8 +78,9 @@ TEST(SettingsFile, FilesJuceWroteInEachFormLoadAsJuceLoadsThem)
         for (const int count : {0, 1, 127, 128, 1000})
         {
             SCOPED_TRACE(juce::String((int) form) + " form, " + juce::String(count) + " values");
-            const auto file = temp.getChildFile("settings-" + juce::String((int) form) + "-" +
-                                                juce::String(count));
+            AppSettings settings;
+            const auto file = settings.getStorageParameters().getDefaultFile();
+            file.getParentDirectory().deleteRecursively();
             {
                 juce::PropertiesFile written(file, optionsIn(form));
                 for (int i = 0; i < count; ++i)
@@ -77,12 +88,13 @@ TEST(SettingsFile, FilesJuceWroteInEachFormLoadAsJuceLoadsThem)
                 ASSERT_TRUE(written.save());
             }
 
-            SettingsFile loaded(file, optionsIn(form));
-            EXPECT_FALSE(loaded.wasRefused());
-            EXPECT_TRUE(loaded.wasRead());
-            EXPECT_EQ(loaded.getAllProperties().size(), count);
+            EXPECT_TRUE(
+                settings.keepUnreadableFiles([](juce::PropertySet&) { return true; }).isEmpty());
+            auto* loaded = settings.getCommonSettings(false);
+            EXPECT_TRUE(loaded->wasRead());
+            EXPECT_EQ(loaded->getAllProperties().size(), count);
             juce::PropertiesFile byJuce(file, optionsIn(form));
-            EXPECT_EQ(loaded.getAllProperties(), byJuce.getAllProperties());
+            EXPECT_EQ(loaded->getAllProperties(), byJuce.getAllProperties());
         }
     }
 }
@@ -92,11 +104,7 @@ TEST(SettingsFile, FilesJuceWroteInEachFormLoadAsJuceLoadsThem)
 TEST(SettingsFile, TheBinaryFormIsReadToTheCountAndTheEnd)
 {
     const nerrow::test::TempFolder temp;
-    const struct
-    {
-        const char* what;
-        juce::MemoryBlock bytes;
-    } cases[] = {
+    const StoredBytes cases[] = {
         {"count below the texts", binaryForm(1, std::string("a\0"
                                                             "1\0"
                                                             "b\0"
@@ -161,11 +169,7 @@ TEST(SettingsFile, WhatJuceCannotSafelyBeGivenIsRefusedWhole)
     };
     const auto xml = [](const char* text) { return juce::MemoryBlock(text, std::strlen(text)); };
 
-    const struct
-    {
-        const char* what;
-        juce::MemoryBlock bytes;
-    } cases[] = {
+    const StoredBytes cases[] = {
         {"a key that is not UTF-8", binaryForm(1, std::string("a\xC0\0"
                                                               "1\0",
                                                               5))},
