@@ -59,7 +59,8 @@ void writeBytes(const juce::File& file, const juce::MemoryBlock& bytes)
     file.deleteFile();
     juce::FileOutputStream out(file);
     ASSERT_TRUE(out.openedOk());
-    out.write(bytes.getData(), bytes.getSize());
+    if (!bytes.isEmpty())
+        out.write(bytes.getData(), bytes.getSize());
 }
 
 } // namespace
