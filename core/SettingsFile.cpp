@@ -50,19 +50,24 @@ bool readBinaryValues(const char* data, size_t size, juce::StringPairArray& valu
     return true;
 }
 
-bool inflateAtMost(const char* data, size_t size, size_t maxBytes, juce::MemoryOutputStream& out)
+// Inflates into out, or into nothing to count: a file that inflates past maxBytes is refused
+// after a pass that keeps nothing, so that it costs neither memory nor time to hold.
+bool inflateAtMost(const char* data, size_t size, size_t maxBytes, juce::OutputStream* out)
 {
     juce::MemoryInputStream compressed(data, size, false);
     juce::GZIPDecompressorInputStream input(compressed);
     char buffer[16384];
+    size_t total = 0;
     for (;;)
     {
         const auto count = input.read(buffer, (int) sizeof(buffer));
         if (count <= 0)
             return true;
-        if (out.getDataSize() + (size_t) count > maxBytes)
+        total += (size_t) count;
+        if (total > maxBytes)
             return false;
-        out.write(buffer, (size_t) count);
+        if (out != nullptr)
+            out->write(buffer, (size_t) count);
     }
 }
 
@@ -97,7 +102,8 @@ bool readValues(const juce::MemoryBlock& stored, juce::StringPairArray& values)
     if (magic == compressedMagic)
     {
         juce::MemoryOutputStream inflated;
-        return inflateAtMost(data + 4, size - 4, largestSettingsBytes, inflated) &&
+        return inflateAtMost(data + 4, size - 4, largestSettingsBytes, nullptr) &&
+               inflateAtMost(data + 4, size - 4, largestSettingsBytes, &inflated) &&
                readBinaryValues(static_cast<const char*>(inflated.getData()),
                                 inflated.getDataSize(), values);
     }
