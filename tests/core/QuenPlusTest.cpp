@@ -207,14 +207,9 @@ class QuenPlusHostileXmlSettings : public ServiceSettingsFixture,
 
 TEST_P(QuenPlusHostileXmlSettings, LeaveTheDefaults)
 {
-    auto options = settingsOptions();
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    {
-        juce::PropertiesFile xmlFile(settingsFile(), options);
-        xmlFile.setValue("modes", defaultModesText([](juce::ValueTree& modes)
-                                                   { modes.setProperty("pid", 135, nullptr); }));
-        ASSERT_TRUE(xmlFile.save());
-    }
+    storeSettings(
+        defaultModesText([](juce::ValueTree& modes) { modes.setProperty("pid", 135, nullptr); }),
+        juce::PropertiesFile::storeAsXML);
     const auto hostile = nerrow::test::hostileVariantsOf(
         settingsFile().loadFileAsString().toStdString())[(size_t) GetParam()];
     SCOPED_TRACE(hostile.name);
@@ -329,14 +324,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(QuenPlusTest, ValidSettingsInJucesXmlFormStillLoad)
 {
-    auto options = settingsOptions();
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    {
-        juce::PropertiesFile xmlFile(settingsFile(), options);
-        xmlFile.setValue("modes", defaultModesText([](juce::ValueTree& modes)
-                                                   { modes.setProperty("pid", 134, nullptr); }));
-        ASSERT_TRUE(xmlFile.save());
-    }
+    storeSettings(
+        defaultModesText([](juce::ValueTree& modes) { modes.setProperty("pid", 134, nullptr); }),
+        juce::PropertiesFile::storeAsXML);
 
     service().loadSettings();
     EXPECT_EQ(service().getPid(), 134);

@@ -27,10 +27,14 @@ protected:
         return options;
     }
 
-    // What an earlier run left: "modes" holding the given XML text.
-    void storeSettings(const juce::String& modesText) const
+    // What an earlier run left: "modes" holding the given XML text, in the given form.
+    void storeSettings(const juce::String& modesText,
+                       juce::PropertiesFile::StorageFormat form =
+                           juce::PropertiesFile::storeAsCompressedBinary) const
     {
-        juce::PropertiesFile file(settingsFile(), settingsOptions());
+        auto options = settingsOptions();
+        options.storageFormat = form;
+        juce::PropertiesFile file(settingsFile(), options);
         file.setValue("modes", modesText);
         ASSERT_TRUE(file.save());
     }

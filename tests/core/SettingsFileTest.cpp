@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -37,13 +38,21 @@ juce::String valueFor(int i)
     }
 }
 
-// The bytes as JUCE's binary form after its magic number, for values JUCE's writer never makes.
-juce::MemoryBlock binaryForm(int count, const std::string& texts)
+// Texts as the binary form lays them out, written with '|' for each NUL.
+std::string texts(std::string withBars)
+{
+    std::replace(withBars.begin(), withBars.end(), '|', '\0');
+    return withBars;
+}
+
+// JUCE's binary form with its magic number, a count and the texts, for what its writer never makes.
+juce::MemoryBlock binaryForm(int count, const std::string& withBars)
 {
     juce::MemoryOutputStream out;
     out.writeInt((int) juce::ByteOrder::makeInt('P', 'R', 'O', 'P'));
     out.writeInt(count);
-    out.write(texts.data(), texts.size());
+    const auto bytes = texts(withBars);
+    out.write(bytes.data(), bytes.size());
     return out.getMemoryBlock();
 }
 
@@ -106,37 +115,14 @@ TEST(SettingsFile, TheBinaryFormIsReadToTheCountAndTheEnd)
 {
     const nerrow::test::TempFolder temp;
     const StoredBytes cases[] = {
-        {"count below the texts", binaryForm(1, std::string("a\0"
-                                                            "1\0"
-                                                            "b\0"
-                                                            "2\0",
-                                                            8))},
-        {"count past the texts", binaryForm(5, std::string("a\0"
-                                                           "1\0",
-                                                           4))},
-        {"last text cut off", binaryForm(2, std::string("a\0"
-                                                        "1\0"
-                                                        "b\0"
-                                                        "2",
-                                                        7))},
-        {"key cut off", binaryForm(2, std::string("a\0"
-                                                  "1\0"
-                                                  "b",
-                                                  5))},
-        {"empty key", binaryForm(2, std::string("\0"
-                                                "1\0"
-                                                "b\0"
-                                                "2\0",
-                                                6))},
-        {"negative count", binaryForm(-2, std::string("a\0"
-                                                      "1\0",
-                                                      4))},
+        {"count below the texts", binaryForm(1, "a|1|b|2|")},
+        {"count past the texts", binaryForm(5, "a|1|")},
+        {"last text cut off", binaryForm(2, "a|1|b|2")},
+        {"key cut off", binaryForm(2, "a|1|b")},
+        {"empty key", binaryForm(2, "|1|b|2|")},
+        {"negative count", binaryForm(-2, "a|1|")},
         {"no count", juce::MemoryBlock("PROP\x01\x00", 6)},
-        {"later key again", binaryForm(2, std::string("a\0"
-                                                      "1\0"
-                                                      "a\0"
-                                                      "2\0",
-                                                      8))},
+        {"later key again", binaryForm(2, "a|1|a|2|")},
     };
 
     for (const auto& c : cases)
@@ -155,14 +141,15 @@ TEST(SettingsFile, TheBinaryFormIsReadToTheCountAndTheEnd)
 TEST(SettingsFile, WhatJuceCannotSafelyBeGivenIsRefusedWhole)
 {
     const nerrow::test::TempFolder temp;
-    const auto compressed = [](const std::string& texts, size_t padding = 0)
+    const auto compressed = [](const std::string& withBars, size_t padding = 0)
     {
         juce::MemoryOutputStream out;
         out.writeInt((int) juce::ByteOrder::makeInt('C', 'P', 'R', 'P'));
         {
             juce::GZIPCompressorOutputStream gzip(out);
             gzip.writeInt(2);
-            gzip.write(texts.data(), texts.size());
+            const auto bytes = texts(withBars);
+            gzip.write(bytes.data(), bytes.size());
             gzip.writeRepeatedByte(' ', padding);
             gzip.writeByte(0);
         }
@@ -171,19 +158,9 @@ TEST(SettingsFile, WhatJuceCannotSafelyBeGivenIsRefusedWhole)
     const auto xml = [](const char* text) { return juce::MemoryBlock(text, std::strlen(text)); };
 
     const StoredBytes cases[] = {
-        {"a key that is not UTF-8", binaryForm(1, std::string("a\xC0\0"
-                                                              "1\0",
-                                                              5))},
-        {"a value that is not UTF-8 after a good pair", compressed(std::string("a\0"
-                                                                               "1\0"
-                                                                               "b\0"
-                                                                               "\xED\xA0\x80",
-                                                                               9))},
-        {"inflating past 16 MiB", compressed(std::string("a\0"
-                                                         "1\0"
-                                                         "b\0",
-                                                         6),
-                                             16 << 20)},
+        {"a key that is not UTF-8", binaryForm(1, "a\xC0|1|")},
+        {"a value that is not UTF-8 after a good pair", compressed("a|1|b|\xED\xA0\x80")},
+        {"inflating past 16 MiB", compressed("a|1|b|", 16 << 20)},
         {"XML with a document type",
          xml("<!DOCTYPE PROPERTIES SYSTEM \"/dev/zero\"><PROPERTIES/>")},
         {"XML that is no settings", xml("<modes/>")},
