@@ -100,7 +100,9 @@ private:
             return self.refuse("The elements are nested too deeply");
 
         self.endTextRun();
-        auto element = std::make_unique<juce::XmlElement>(juce::String::fromUTF8(name));
+        const juce::CharPointer_UTF8 nameStart(name);
+        auto element =
+            std::make_unique<juce::XmlElement>(nameStart, nameStart.findTerminatingNull());
         for (int i = 0; attributes[i] != nullptr; i += 2)
         {
             if (i / 2 >= self.limits.maxAttributes)
