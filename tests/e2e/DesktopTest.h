@@ -151,6 +151,13 @@ protected:
         ASSERT_TRUE(gone()) << "the " << title << " dialog stayed";
     }
 
+    // The program's command where the desktop has no file dialog (none on its search path), so
+    // that the program's own path box asks for files.
+    static juce::StringArray withoutDesktopFileDialog(const juce::String& program)
+    {
+        return {"env", "PATH=/nonexistent", program};
+    }
+
     // The program's windows on the screen; its menus and message boxes are windows of their own.
     juce::StringArray programWindows(const SpawnedProcess& program) const
     {
