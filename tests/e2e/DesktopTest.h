@@ -151,10 +151,13 @@ protected:
         ASSERT_TRUE(gone()) << "the " << title << " dialog stayed";
     }
 
-    // The program's command where the desktop has no file dialog (none on its search path), so
-    // that the program's own path box asks for files.
-    static juce::StringArray withoutDesktopFileDialog(const juce::String& program)
+    // The command that runs the program; where the desktop is to have no file dialog, with none
+    // on its search path, so that the program's own path box asks for files.
+    static juce::StringArray programCommand(const juce::String& program,
+                                            bool withDesktopFileDialog = true)
     {
+        if (withDesktopFileDialog)
+            return {program};
         return {"env", "PATH=/nonexistent", program};
     }
 

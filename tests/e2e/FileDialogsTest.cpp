@@ -34,9 +34,7 @@ protected:
         environment.set("NERROW_SIM_SETTINGS",
                         simFolder.getChildFile("settings").getFullPathName());
         program = std::make_unique<SpawnedProcess>(
-            folders.wrap(withDesktopFileDialog ? juce::StringArray{NERROW_SIM_BINARY}
-                                               : withoutDesktopFileDialog(NERROW_SIM_BINARY)),
-            environment);
+            folders.wrap(programCommand(NERROW_SIM_BINARY, withDesktopFileDialog)), environment);
         editor = waitForMainWindow(*program, nerrow::test::editorWindowPattern);
         ASSERT_TRUE(editor.isNotEmpty());
     }
@@ -198,18 +196,17 @@ TEST_F(FileDialogsInTheEditor, ThePathBoxTakesTheTypedPathWithNothingClicked)
     ASSERT_TRUE(refusal.isNotEmpty()) << "the missing file was not refused";
     screenshot("path-box-refused");
     pressWhenFocused(refusal, "Return");
-    ASSERT_TRUE(gone(fileNotFound));
+    ASSERT_TRUE(
+        waitUntil([&] { return desktop->findWindows(fileNotFound, program->getPid()).isEmpty(); }));
     // Still open, on the refused path, which the next one typed replaces.
     typeWhenFocused(loadBox, home.getChildFile("typed.wrem").getFullPathName());
     pressWhenFocused(loadBox, "Return");
     EXPECT_TRUE(waitUntil([&] { return modeTextIs(savedMode); })) << "the mapping did not load";
 }
 
-// A missing firmware path is refused and cancelled with the step as it was. A file too short to
-// be an image then fails the upgrade and leaves the unit in upgrade mode; back at Connect, the
-// preselected keyboard confirmed brings the question to let units leave upgrade mode, and once
-// they have, the unit is taken and upgraded again without closing the wizard.
-TEST_F(FileDialogsInTheWizard, ARefusedOrFailedFileLeavesTheWayOpenToUpgradeAgain)
+// A missing firmware path is refused, asked again and cancelled with the step as it was, and a
+// file named then is the one taken.
+TEST_F(FileDialogsInTheWizard, AMissingFirmwarePathIsRefusedAndTheStepStaysAsACancelLeavesIt)
 {
     start();
     openWizardAndActivate();
@@ -231,6 +228,22 @@ TEST_F(FileDialogsInTheWizard, ARefusedOrFailedFileLeavesTheWayOpenToUpgradeAgai
     ASSERT_TRUE(desktop->waitUntilSettled(wizard));
     EXPECT_TRUE(nerrow::test::samePixels(stepButton(wizard, 4), upgradeDisabled))
         << "Upgrade was enabled";
+
+    clickWhenReady(wizard, stepButtonAt(3));
+    answerFileDialog(firmwareChooser, good);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(waitUntilStepButtonChanges(wizard, 4, upgradeDisabled)) << "the file was not taken";
+}
+
+// A file too short to be an image fails the upgrade and leaves the unit in upgrade mode. Back at
+// Connect, the preselected keyboard confirmed brings the question to let units leave upgrade
+// mode; once the unit has, it is taken and upgraded again without closing the wizard.
+TEST_F(FileDialogsInTheWizard, AUnitLeftInUpgradeModeByAFailedUpgradeIsUpgradedAgain)
+{
+    start();
+    openWizardAndActivate();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto upgradeDisabled = stepButton(wizard, 4);
 
     clickWhenReady(wizard, stepButtonAt(3));
     answerFileDialog(firmwareChooser, tooShort);

@@ -62,9 +62,7 @@ protected:
                         simFolder.getChildFile("settings").getFullPathName());
         environment.set("NERROW_SIM_FIRMWARE_SERVER", server.getBaseUrl());
         program = std::make_unique<SpawnedProcess>(
-            folders.wrap(withDesktopFileDialog ? juce::StringArray{NERROW_SIM_BINARY}
-                                               : withoutDesktopFileDialog(NERROW_SIM_BINARY)),
-            environment);
+            folders.wrap(programCommand(NERROW_SIM_BINARY, withDesktopFileDialog)), environment);
         editor = waitForMainWindow(*program, nerrow::test::editorWindowPattern);
         ASSERT_TRUE(editor.isNotEmpty());
     }
