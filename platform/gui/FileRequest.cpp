@@ -23,7 +23,7 @@ enum class Unfit
 // Only looked at, never opened: opening a device or a pipe can block or act.
 Unfit unfitToOpen(const juce::File& file)
 {
-    const auto path = file.getFullPathName().toRawUTF8();
+    const auto* path = file.getFullPathName().toRawUTF8();
     struct stat info;
     if (::stat(path, &info) != 0)
         return errno == ENOENT || errno == ENOTDIR ? Unfit::missing : Unfit::notReadable;
