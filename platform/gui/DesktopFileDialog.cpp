@@ -5,6 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
@@ -46,26 +47,38 @@ public:
     ~InputBlocker() override { exitModalState(0); }
 };
 
-// Whatever the dialog has written so far, without waiting.
-void readAvailable(int fd, juce::MemoryBlock& output)
+// Reads what the dialog has written so far, without waiting, but never more than one byte past
+// the longest answer; false once it has written that much.
+bool readAvailable(int fd, juce::MemoryBlock& output)
 {
     char buffer[4096];
-    for (;;)
+    while (output.getSize() <= maxAnswerBytes)
     {
         pollfd request{fd, POLLIN, 0};
         const int ready = poll(&request, 1, 0);
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
-            return;
-        const auto count = read(fd, buffer, sizeof(buffer));
+            break;
+        const auto wanted = std::min(sizeof(buffer), maxAnswerBytes + 1 - output.getSize());
+        const auto count = read(fd, buffer, wanted);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
-            return;
-        if (output.getSize() <= maxAnswerBytes)
-            output.append(buffer, (size_t) count);
+            break;
+        output.append(buffer, (size_t) count);
     }
+    return output.getSize() <= maxAnswerBytes;
+}
+
+// A control character (C0, DEL or C1) in UTF-8 that is known to be valid.
+bool holdsControlCharacter(const unsigned char* bytes, size_t size)
+{
+    for (size_t i = 0; i < size; ++i)
+        if (bytes[i] < 0x20 || bytes[i] == 0x7F ||
+            (bytes[i] == 0xC2 && i + 1 < size && bytes[i + 1] < 0xA0))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -138,7 +151,8 @@ juce::File parseDesktopFileDialogAnswer(const juce::MemoryBlock& output)
     if (size < 2 || size > maxAnswerBytes || bytes[size - 1] != '\n' || bytes[0] != '/')
         return {};
     --size;
-    if (!isValidUtf8(bytes, size))
+    // One line: a line feed before the last, or any other control character, is not a name.
+    if (!isValidUtf8(bytes, size) || holdsControlCharacter(bytes, size))
         return {};
     return juce::File(juce::String::fromUTF8(reinterpret_cast<const char*>(bytes), (int) size));
 }
@@ -151,29 +165,37 @@ std::optional<juce::File> runDesktopFileDialog(const juce::File& program,
                            makeDesktopFileDialogEnvironment(currentEnvironment()), dialog))
         return std::nullopt;
 
+    const auto endWithNoFile = [&dialog]
+    {
+        endChildCommand(dialog);
+        close(dialog.outputFd);
+        return juce::File();
+    };
+
     juce::MemoryBlock output;
     int status = 0;
     {
         const InputBlocker blocker;
         for (;;)
         {
-            readAvailable(dialog.outputFd, output);
+            // An answer longer than any path ends the dialog, so that a dialog writing without
+            // end cannot hold the program.
+            if (!readAvailable(dialog.outputFd, output))
+                return endWithNoFile();
             const auto result = waitpid(dialog.pid, &status, WNOHANG);
             if (result == dialog.pid || (result < 0 && errno != EINTR))
                 break;
             // Quitting, or every modal run cancelled: the dialog goes too.
             if (!juce::MessageManager::getInstance()->runDispatchLoopUntil(20) ||
                 !blocker.isCurrentlyModal(false))
-            {
-                endChildCommand(dialog);
-                close(dialog.outputFd);
-                return juce::File();
-            }
+                return endWithNoFile();
         }
     }
     // What it wrote before it ended; a helper it left behind may hold the pipe open.
-    readAvailable(dialog.outputFd, output);
+    const bool whole = readAvailable(dialog.outputFd, output);
     close(dialog.outputFd);
+    if (!whole)
+        return juce::File();
 
     if (!WIFEXITED(status))
         return juce::File();

@@ -27,12 +27,15 @@ juce::StringArray makeDesktopFileDialogCommand(const juce::File& program,
 std::vector<std::string>
 makeDesktopFileDialogEnvironment(const std::vector<std::string>& environment);
 
-// The file the dialog's standard output names: one absolute path in valid UTF-8, followed by one
-// line feed. Anything else names no file (an empty juce::File).
+// The file the dialog's standard output names: exactly one line, an absolute path in valid UTF-8
+// without control characters followed by one line feed, at most 64 KiB in all. Anything else
+// names no file (an empty juce::File).
 juce::File parseDesktopFileDialogAnswer(const juce::MemoryBlock& output);
 
 // Runs the dialog while the program's own windows keep painting but take no input. Returns the
-// chosen file, an empty file when cancelled, or nothing when the dialog could not be started.
+// chosen file, an empty file when cancelled or when the answer names no file, or nothing when
+// the dialog could not be started. A dialog that writes more than an answer can hold is ended
+// there, unread.
 std::optional<juce::File> runDesktopFileDialog(const juce::File& program,
                                                const FileRequest& request);
 

@@ -24,4 +24,15 @@ juce::File startingFile(const juce::File& initial);
 // The path a chooser proposes for it: a folder's with a "/" at its end.
 juce::String startingPathText(const juce::File& start);
 
+// The file a chooser's answer names: when saving, a name typed without an extension gets the
+// first pattern's (".wrem" for "*.wrem"), as the desktop's own save dialogs add it, so that the
+// file is listed under the pattern afterwards.
+juce::File withPatternExtension(const FileRequest& request, const juce::File& answer);
+
+// Whether the chooser may return the file, saying why not through the dialog layer. A file to
+// open must be an existing regular file that can be read. Saving over an existing file is
+// confirmed first where the request asks for it, unless the chooser has already asked about
+// this very name.
+bool acceptChosenFile(const FileRequest& request, const juce::File& file, bool overwriteAsked);
+
 } // namespace nerrow

@@ -12,14 +12,27 @@ namespace
 
 // Never JUCE's own file browser: its folder listing overflows a heap buffer on a file name that
 // is not valid UTF-8.
-juce::File chooseFile(const FileRequest& request)
+juce::File chooseFile(FileRequest request)
 {
     const auto program =
         findDesktopFileDialog(juce::SystemStats::getEnvironmentVariable("PATH", {}));
-    if (program != juce::File())
-        if (const auto chosen = runDesktopFileDialog(program, request))
-            return *chosen;
-    return PathBox::ask(request);
+    if (program == juce::File())
+        return PathBox::ask(request);
+    for (;;)
+    {
+        const auto answer = runDesktopFileDialog(program, request);
+        if (!answer)
+            return PathBox::ask(request);
+        if (*answer == juce::File())
+            return {};
+        // The dialog asked about overwriting the name it returns, not about one with the
+        // extension added.
+        const auto file = withPatternExtension(request, *answer);
+        if (acceptChosenFile(request, file, file == *answer))
+            return file;
+        // The desktop's own dialogs stay open on a refused name: this one is asked again there.
+        request.initial = file;
+    }
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "platform/gui/PathBox.h"
 
 #include "platform/gui/ChoicePanelDialog.h"
-#include "platform/gui/Dialogs.h"
 
 namespace nerrow
 {
@@ -16,7 +15,7 @@ juce::Component* activeWindow()
 
 } // namespace
 
-PathBox::PathBox(const FileRequest& request)
+PathBox::PathBox(const FileRequest& requestToUse) : request(requestToUse)
 {
     const auto proposed = startingFile(request.initial);
     proposedFolder = proposed.isDirectory() ? proposed : proposed.getParentDirectory();
@@ -27,6 +26,8 @@ PathBox::PathBox(const FileRequest& request)
     pathEditor.onReturnKey = [this] { confirm(); };
     // The text box keeps Escape from the dialog, so it closes the dialog itself.
     pathEditor.onEscapeKey = [this] { close(0); };
+    // First in the focus order: the window hands the focus on to it.
+    pathEditor.setExplicitFocusOrder(1);
     addAndMakeVisible(pathEditor);
 
     okButton.onClick = [this] { confirm(); };
@@ -49,8 +50,14 @@ juce::File PathBox::getChosenFile() const
 
 void PathBox::confirm()
 {
-    if (getChosenFile() != juce::File())
-        close(1);
+    const auto typed = getChosenFile();
+    if (typed == juce::File())
+        return;
+    const auto file = withPatternExtension(request, typed);
+    if (!acceptChosenFile(request, file, false))
+        return;
+    accepted = file;
+    close(1);
 }
 
 void PathBox::close(int result)
@@ -71,37 +78,21 @@ void PathBox::resized()
 
 void PathBox::parentHierarchyChanged()
 {
-    // The path is typed at once, over the proposal, as in the desktop's dialogs.
-    juce::Component::SafePointer<juce::TextEditor> editor(&pathEditor);
-    juce::MessageManager::callAsync(
-        [editor]
-        {
-            if (editor != nullptr && editor->isShowing())
-                editor->grabKeyboardFocus();
-        });
+    // The path is typed at once, over the proposal, as in the desktop's dialogs. JUCE forgets a
+    // component's request for the keyboard focus made while its window is not yet on the screen
+    // (a window manager maps it later), and a window that wants the focus itself keeps what the
+    // window manager then gives it. A window that does not want it hands it on to its first
+    // part, the path, whenever it gets it, and the path selects its text as it takes it.
+    if (auto* window = findParentComponentOfClass<juce::DialogWindow>())
+        window->setWantsKeyboardFocus(false);
 }
 
 juce::File PathBox::ask(const FileRequest& request)
 {
-    auto current = request;
-    for (;;)
-    {
-        PathBox box(current);
-        if (runChoicePanelDialog(box, request.title, activeWindow()) != 1)
-            return {};
-        const auto chosen = box.getChosenFile();
-        if (!request.save || !request.warnAboutOverwriting || !chosen.exists())
-            return chosen;
-        // JUCE's own chooser's question and answers.
-        if (dialogs().showOkCancelBox(juce::MessageBoxIconType::WarningIcon,
-                                      TRANS("File already exists"),
-                                      TRANS("There's already a file called: FLNM")
-                                              .replace("FLNM", chosen.getFullPathName()) +
-                                          "\n\n" + TRANS("Are you sure you want to overwrite it?"),
-                                      TRANS("Overwrite"), TRANS("Cancel"), nullptr))
-            return chosen;
-        current.initial = chosen;
-    }
+    PathBox box(request);
+    if (runChoicePanelDialog(box, request.title, activeWindow()) != 1)
+        return {};
+    return box.accepted;
 }
 
 } // namespace nerrow

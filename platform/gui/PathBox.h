@@ -21,8 +21,10 @@ public:
 
     juce::TextEditor& getPathEditor() { return pathEditor; }
 
-    // Asks modally until the user gives a file or cancels (an empty file). Saving over an
-    // existing file is confirmed first when the request asks for it.
+    // Asks modally until the user gives a file the request accepts, or cancels (an empty file).
+    // A refused name is said so and the box stays open on it; a name saved without an extension
+    // gets the pattern's, and saving over an existing file is confirmed first when the request
+    // asks for it.
     static juce::File ask(const FileRequest& request);
 
     void resized() override;
@@ -32,7 +34,9 @@ private:
     void confirm();
     void close(int result);
 
+    FileRequest request;
     juce::File proposedFolder;
+    juce::File accepted;
     juce::TextEditor pathEditor;
     juce::TextButton okButton{"OK"};
     juce::TextButton cancelButton{"Cancel"};

@@ -151,6 +151,16 @@ protected:
         ASSERT_TRUE(gone()) << "the " << title << " dialog stayed";
     }
 
+    // The command that runs the program; where the desktop is to have no file dialog, with none
+    // on its search path, so that the program's own path box asks for files.
+    static juce::StringArray programCommand(const juce::String& program,
+                                            bool withDesktopFileDialog = true)
+    {
+        if (withDesktopFileDialog)
+            return {program};
+        return {"env", "PATH=/nonexistent", program};
+    }
+
     // The program's windows on the screen; its menus and message boxes are windows of their own.
     juce::StringArray programWindows(const SpawnedProcess& program) const
     {

@@ -10,6 +10,9 @@
 #include <memory>
 
 using nerrow::test::appearTimeoutMs;
+using nerrow::test::loadAt;
+using nerrow::test::modeBoxAt;
+using nerrow::test::saveAt;
 using nerrow::test::SpawnedProcess;
 using nerrow::test::waitUntil;
 
@@ -17,12 +20,9 @@ namespace
 {
 
 // Where a person clicks in the editor's window: the middle of each widget.
-const juce::Point<int> modeBoxAt{145, 419};
 const juce::Point<int> channelBoxAt{470, 419};
 const juce::Point<int> numberBoxAt{655, 419};
 const juce::Point<int> sendAt{496, 451};
-const juce::Point<int> loadAt{602, 451};
-const juce::Point<int> saveAt{708, 451};
 // Control 5 (">>") and the key bed on the keyboard picture, which starts 45 pixels down.
 const juce::Point<int> control5At{189, 45 + 104};
 const juce::Point<int> keyBedAt{600, 45 + 120};

@@ -10,8 +10,11 @@ namespace nerrow::test
 // The editor's main window, by the start of its title; the version follows.
 inline const juce::String editorWindowPattern = "^Tessark S \\(Ambrel III\\) Wrem";
 
-// The editor's "Firmware Upgrade" button.
+// The editor's "Firmware Upgrade", "Load File" and "Save File" buttons, and its mode box.
 inline const juce::Point<int> firmwareUpgradeAt{112, 451};
+inline const juce::Point<int> loadAt{602, 451};
+inline const juce::Point<int> saveAt{708, 451};
+inline const juce::Point<int> modeBoxAt{145, 419};
 
 // The wizard's step buttons, from 0 (Connect) to 4 (Upgrade).
 inline juce::Point<int> stepButtonAt(int step)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 
 #if NERROW_GUI
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -15,6 +16,15 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+
+    // Nor do the programs the tests start: the desktop's file dialog adds every file chosen to
+    // the recently used list in the user's data folder, and it and the gsettings that JUCE runs
+    // at its start (and leaves running after 200 ms) write the desktop's settings store. The
+    // store is kept in memory. Set before any thread runs.
+    const nerrow::test::TempFolder userFolders;
+    for (const auto* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        ::setenv(variable, userFolders.getChildFile(variable).getFullPathName().toRawUTF8(), 1);
+    ::setenv("GSETTINGS_BACKEND", "memory", 1);
 
     // As in the application: a write to a closed socket or pipe (JUCE's message pipe while the
     // process shuts down) fails instead of ending the test with SIGPIPE.

@@ -1,5 +1,6 @@
 #include "firmware/FirmwareServer.h"
 #include "firmware/gui/FirmwareSelectComponent.h"
+#include "sim/SimKeyboard.h"
 #include "tests/firmware/gui/StepFixture.h"
 #include "tests/support/CatalogueServer.h"
 
@@ -108,4 +109,53 @@ TEST_F(UpgradeRoadTest, LocalFileReachesTheUnitStepByStep)
     ASSERT_EQ(dialogs.ofKind(Kind::openFile).size(), 1u);
     EXPECT_EQ(dialogs.ofKind(Kind::openFile)[0].title, "Choose The Firmware File");
     EXPECT_EQ(messageBoxTexts(), juce::StringArray({"Your firmware has been upgraded!"}));
+}
+
+// A file too short to be an image fails the upgrade and leaves the unit in upgrade mode. OK on
+// its upgrade port in the Connect step's device dialog is refused without a word; another
+// device confirmed there brings the question to let units leave upgrade mode, and once the unit
+// has, it is taken and upgraded again without closing the wizard.
+TEST_F(UpgradeRoadTest, AUnitLeftInUpgradeModeByAFailedUpgradeIsReleasedAtConnectAndUpgradedAgain)
+{
+    const juce::String keyboardName = "Tessark 8S (Ambrel III)";
+    nerrow::sim::SimKeyboard keyboard(backend, keyboardName);
+    SimUpgradeableDevice device(backend, unitInNormalMode());
+    const auto image = makeImage(2 * 512);
+    dialogs.fileAnswers = {writeFile(makeImage(100), "Tessark 4S VST 1.05.bin"),
+                           writeFile(image, "Tessark 4S VST 1.06.bin")};
+    const auto upgradeOnce = [this]
+    {
+        for (int step = 0; step < wizardStepCount; ++step)
+        {
+            ASSERT_TRUE(wizard().getStepButton(step).isEnabled()) << step;
+            click(step);
+        }
+    };
+
+    onDeviceDialog(pick(unitName));
+    open(134, false);
+    upgradeOnce();
+    ASSERT_EQ(messageBoxTexts(), juce::StringArray("Firmware exception!"));
+    ASSERT_TRUE(device.isInUpgradeMode());
+
+    onDeviceDialog(pick("Quorvale firmware upgrade manager"));
+    click(0);
+    EXPECT_EQ(deviceDialogs.back().result, 0) << "OK on the upgrade port was taken";
+    EXPECT_EQ(dialogs.ofKind(Kind::okCancelBox).size(), 0u);
+    EXPECT_TRUE(device.isInUpgradeMode());
+
+    onDeviceDialog(pick(keyboardName));
+    dialogs.okCancelAnswers = {true};
+    click(0);
+    ASSERT_EQ(dialogs.ofKind(Kind::okCancelBox).size(), 1u);
+    EXPECT_TRUE(
+        dialogs.ofKind(Kind::okCancelBox)[0].message.contains("leave firmware upgrade mode"));
+    ASSERT_FALSE(device.isInUpgradeMode());
+
+    onDeviceDialog(pick(unitName));
+    upgradeOnce();
+    EXPECT_EQ(device.getImage(), padded(image));
+    EXPECT_TRUE(device.wasReset());
+    EXPECT_EQ(messageBoxTexts(),
+              juce::StringArray("Firmware exception!", "Your firmware has been upgraded!"));
 }

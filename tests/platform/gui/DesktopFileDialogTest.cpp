@@ -1,8 +1,11 @@
 #include "platform/gui/DesktopFileDialog.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/gui/ScreenInput.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <signal.h>
 #include <sys/stat.h>
 
 namespace
@@ -49,12 +52,69 @@ TEST(DesktopFileDialog, AnAnswerNamesExactlyThePathItHolds)
         {"/tmp/\xE2\x82.bin\n", ""},
         {"/tmp/\xC3\n", ""},
         {std::string("/tmp/a\0b.bin\n", 13), ""},
-        {"/" + std::string(70000, 'a') + "\n", ""},
+        // Exactly one line: whatever follows the first line feed, a warning say, or any other
+        // control character makes it no name.
+        {"/tmp/a.bin\n(zenity:1): Gtk-WARNING **: no theme\n", ""},
+        {"/tmp/a.bin\n/tmp/b.bin\n", ""},
+        {"/tmp/a.bin\n\n", ""},
+        {"/tmp/a\tb.bin\n", ""},
+        {"/tmp/a\rb.bin\n", ""},
+        {"/tmp/a\x1B[2Jb.bin\n", ""},
+        {"/tmp/a\x7F.bin\n", ""},
+        {"/tmp/a\xC2\x85.bin\n", ""},
+        {"/tmp/a\xC2\xA0.bin\n", juce::String::fromUTF8("/tmp/a\xC2\xA0.bin")},
+        // At most 64 KiB, line feed included.
+        {"/" + std::string(65534, 'a') + "\n", "/" + juce::String::repeatedString("a", 65534)},
+        {"/" + std::string(65535, 'a') + "\n", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(nerrow::parseDesktopFileDialogAnswer(bytes(c.output)).getFullPathName(),
                   c.expected)
             << c.output;
+}
+
+// Stand-ins for the dialog program: what they write, and whether they end by themselves.
+TEST(DesktopFileDialog, AnAnswerLongerThanAPathEndsTheDialogUnread)
+{
+    struct Case
+    {
+        const char* name;
+        // The stand-in's shell script after its "#!/bin/sh" line; $0.pid gets its process id.
+        std::string script;
+        std::optional<juce::String> expected;
+    };
+    const Case cases[] = {
+        {"one line", "printf '/tmp/a.bin\\n'", juce::String("/tmp/a.bin")},
+        {"cancelled", "exit 1", juce::String()},
+        {"not run", "exit 255", std::nullopt},
+        // One byte too many, and the dialog left open: it is ended there, not waited for.
+        {"too long, then open",
+         "head -c 65536 /dev/zero | tr '\\0' a; printf '\\n'; exec sleep 600", juce::String()},
+        // 50 MB: read no further than the limit.
+        {"writes without end", "exec yes /tmp/a.bin", juce::String()},
+    };
+    for (const auto& c : cases)
+    {
+        nerrow::test::TempFolder folder;
+        const auto program = folder.getChildFile("zenity");
+        const auto pidFile = folder.getChildFile("zenity.pid");
+        ASSERT_TRUE(program.replaceWithText(
+            "#!/bin/sh\nPATH=/usr/bin:/bin\necho $$ > \"$0.pid\"\n" + c.script + "\n", false, false,
+            "\n"));
+        ASSERT_EQ(chmod(program.getFullPathName().toRawUTF8(), 0755), 0);
+
+        const nerrow::test::ModalWatchdog watchdog;
+        const auto chosen = nerrow::runDesktopFileDialog(program, {"Load Mapping", {}, "*.wrem"});
+        EXPECT_EQ(chosen.has_value(), c.expected.has_value()) << c.name;
+        if (chosen && c.expected)
+        {
+            EXPECT_EQ(chosen->getFullPathName(), *c.expected) << c.name;
+        }
+        // Nothing of the dialog is left running.
+        const auto pid = pidFile.loadFileAsString().trim().getIntValue();
+        ASSERT_GT(pid, 0) << c.name;
+        EXPECT_NE(kill(pid, 0), 0) << c.name;
+    }
 }
 
 TEST(DesktopFileDialog, TheCommandCarriesTitleFilterModeAndStartAsSingleArguments)

@@ -3,10 +3,12 @@
 #include "tests/support/HostileFile.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/gui/ScreenInput.h"
+#include "tests/support/gui/WindowManagerStandIn.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 // The file choosers in real windows under X, used as a person does: a path typed over what the
 // chooser proposes, then Return, in a folder that holds a file name JUCE's own browser cannot
@@ -50,51 +52,113 @@ protected:
     HostileFile hostile{folder.getFolder()};
 };
 
-// The path box once the server shows its window; null when it does not come.
-nerrow::PathBox* shownPathBox()
+// The first window on the desktop of that type that passes the test; null while there is none.
+template <typename Window> Window* shownWindow(const std::function<bool(Window&)>& test)
 {
-    nerrow::PathBox* box = nullptr;
-    waitFor(
-        [&box]
-        {
-            auto* dialog =
-                dynamic_cast<juce::DialogWindow*>(juce::TopLevelWindow::getActiveTopLevelWindow());
-            box = dialog != nullptr ? dynamic_cast<nerrow::PathBox*>(dialog->getContentComponent())
-                                    : nullptr;
-            return box != nullptr && isOnScreen(*dialog);
-        },
-        appearTimeoutMs);
-    return box;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = dynamic_cast<Window*>(desktop.getComponent(i)))
+            if (test(*window))
+                return window;
+    return nullptr;
+}
+
+nerrow::PathBox* currentPathBox()
+{
+    auto* dialog = shownWindow<juce::DialogWindow>(
+        [](juce::DialogWindow& window)
+        { return dynamic_cast<nerrow::PathBox*>(window.getContentComponent()) != nullptr; });
+    return dialog != nullptr ? dynamic_cast<nerrow::PathBox*>(dialog->getContentComponent())
+                             : nullptr;
+}
+
+juce::AlertWindow* shownAlert(const juce::String& title)
+{
+    return shownWindow<juce::AlertWindow>([&title](juce::AlertWindow& alert)
+                                          { return alert.getName() == title; });
+}
+
+bool pathBoxReady()
+{
+    auto* box = currentPathBox();
+    return box != nullptr && readyForInput(*box);
+}
+
+void typeAndReturn(const juce::String& text)
+{
+    xdotool({"type", "--delay", "20", text});
+    xdotool({"key", "Return"});
 }
 
 } // namespace
 
-TEST_F(FileChooserOnScreen, ThePathBoxReturnsExactlyTheTypedPath)
+// Typed at once, with nothing clicked: the box holds the keys and its proposal is selected.
+TEST_F(FileChooserOnScreen, ThePathBoxReturnsExactlyThePathTypedOverItsProposal)
 {
-    const auto chosen = run([this] { return nerrow::PathBox::ask(request()); },
-                            [this]
-                            {
-                                auto* box = shownPathBox();
-                                ASSERT_NE(box, nullptr) << "no path box";
-                                clickOn(box->getPathEditor());
-                                xdotool({"key", "ctrl+a"});
-                                xdotool({"type", "--delay", "20", other.getFullPathName()});
-                                xdotool({"key", "Return"});
-                            });
-    EXPECT_EQ(chosen.getFullPathName(), other.getFullPathName());
+    Script script;
+    script.then(pathBoxReady, [this] { typeAndReturn(other.getFullPathName()); });
+    script.start();
+    ModalWatchdog watchdog;
+    EXPECT_EQ(nerrow::PathBox::ask(request()).getFullPathName(), other.getFullPathName());
+}
+
+// A window manager shows a new window a while after the program asked for it, and only then
+// gives it the focus; JUCE forgets a request for the focus made before that. The box takes the
+// keys all the same.
+TEST_F(FileChooserOnScreen, ThePathBoxTakesTheKeysWhenAWindowManagerShowsItLate)
+{
+    WindowManagerStandIn windowManager;
+    ASSERT_TRUE(windowManager.getProblem().isEmpty()) << windowManager.getProblem();
+    Script script;
+    script.then(
+        [&windowManager]
+        {
+            auto* box = currentPathBox();
+            return box != nullptr && windowManager.showRequested(*box);
+        },
+        [&windowManager] { windowManager.showAndFocus(*currentPathBox()); });
+    script.then(pathBoxReady, [this] { typeAndReturn(other.getFullPathName()); });
+    script.start();
+    ModalWatchdog watchdog;
+    EXPECT_EQ(nerrow::PathBox::ask(request()).getFullPathName(), other.getFullPathName());
+}
+
+// As the desktop's dialogs do: a path that names no file is refused with a message, and the box
+// stays open on it, selected, so that the next path typed replaces it.
+TEST_F(FileChooserOnScreen, ThePathBoxSaysWhyAPathIsRefusedAndStaysOnIt)
+{
+    const auto missing = folder.getChildFile("missing.bin").getFullPathName();
+    juce::String selectedAfterRefusal;
+    Script script;
+    script.then(pathBoxReady, [&missing] { typeAndReturn(missing); });
+    script.then(
+        []
+        {
+            auto* alert = shownAlert("File Not Found");
+            return alert != nullptr && readyForInput(*alert);
+        },
+        [] {
+            xdotool({"key", "Return"});
+        });
+    script.then([] { return shownAlert("File Not Found") == nullptr && pathBoxReady(); },
+                [this, &selectedAfterRefusal]
+                {
+                    selectedAfterRefusal = currentPathBox()->getPathEditor().getHighlightedText();
+                    typeAndReturn(other.getFullPathName());
+                });
+    script.start();
+    ModalWatchdog watchdog;
+    EXPECT_EQ(nerrow::PathBox::ask(request()).getFullPathName(), other.getFullPathName());
+    EXPECT_EQ(selectedAfterRefusal, missing);
 }
 
 TEST_F(FileChooserOnScreen, ThePathBoxCancelledWithEscapeReturnsNoFile)
 {
-    const auto chosen = run([this] { return nerrow::PathBox::ask(request()); },
-                            []
-                            {
-                                auto* box = shownPathBox();
-                                ASSERT_NE(box, nullptr) << "no path box";
-                                clickOn(box->getPathEditor());
-                                xdotool({"key", "Escape"});
-                            });
-    EXPECT_EQ(chosen, juce::File());
+    Script script;
+    script.then(pathBoxReady, [] { xdotool({"key", "Escape"}); });
+    script.start();
+    ModalWatchdog watchdog;
+    EXPECT_EQ(nerrow::PathBox::ask(request()), juce::File());
 }
 
 // The file picked, or the path typed over the highlighted one, exactly; in a C locale too, where
