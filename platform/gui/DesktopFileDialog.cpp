@@ -1,7 +1,7 @@
 #include "platform/gui/DesktopFileDialog.h"
 
 #include "platform/ChildCommand.h"
-#include "platform/OutsideXml.h"
+#include "platform/Utf8.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
