@@ -60,13 +60,9 @@ protected:
     void start()
     {
         juce::StringPairArray environment;
-        environment.set("DISPLAY", desktop->getDisplay());
-        environment.set("NERROW_SIM_LOG", log.getFullPathName());
-        environment.set("NERROW_SIM_SETTINGS",
-                        simFolder.getChildFile("settings").getFullPathName());
         environment.set("NERROW_SIM_FIRMWARE_SERVER", server.getBaseUrl());
-        program = std::make_unique<SpawnedProcess>(folders.wrap({NERROW_SIM_BINARY}), environment);
-        editor = waitForMainWindow(*program, nerrow::test::editorWindowPattern);
+        program = startSimulatedBuild(environment);
+        editor = waitForMainWindow(*program);
         ASSERT_TRUE(editor.isNotEmpty());
     }
 
@@ -163,15 +159,13 @@ protected:
 
     juce::String logLine(const juce::String& marker) const
     {
-        for (const auto& line : juce::StringArray::fromLines(log.loadFileAsString()))
+        for (const auto& line : juce::StringArray::fromLines(simLog().loadFileAsString()))
             if (line.contains(marker))
                 return line.fromFirstOccurrenceOf(marker, false, false);
         return {};
     }
 
     CatalogueServer server;
-    nerrow::test::TempFolder simFolder;
-    juce::File log = simFolder.getChildFile("devices.log");
     std::unique_ptr<SpawnedProcess> program;
     juce::String editor;
     juce::String wizard;

@@ -54,7 +54,7 @@ protected:
 nerrow::PathBox* shownPathBox()
 {
     nerrow::PathBox* box = nullptr;
-    waitFor(
+    waitUntilRunningMessages(
         [&box]
         {
             auto* dialog =
@@ -152,7 +152,7 @@ TEST_F(FileChooserOnScreen, TheDesktopDialogReturnsExactlyThePickedOrTypedFileIn
                 for (int attempt = 0; attempt < 3 && !gone(); ++attempt)
                 {
                     xdotool({"key", "Return"});
-                    if (waitFor(gone))
+                    if (waitUntilRunningMessages(gone))
                         break;
                 }
             });
