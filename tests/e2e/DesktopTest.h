@@ -168,7 +168,7 @@ protected:
     // Answers the desktop's file dialog, a window of another program found by its name alone, as
     // a person does: once it has settled and holds the focus, opens its location box, types the
     // path over whatever it proposes, waits until the box has shown it, and presses Return; waits
-    // until the dialog is gone.
+    // until the dialog is gone and the program has taken its answer.
     void answerFileDialog(const juce::String& title, const juce::File& file)
     {
         const auto pattern = "^" + title + "$";
@@ -177,6 +177,7 @@ protected:
         ASSERT_TRUE(desktop->waitUntilSettled(dialog))
             << "the " << title << " dialog never settled";
         screenshot(title);
+        const auto dialogProgram = desktop->processOf(dialog);
         // Ctrl+L opens the dialog's location box (in a save dialog, its name box) with its text
         // selected. Typed straight into the file list, the first character would open that box
         // and the next ones could be lost while it appears.
@@ -192,6 +193,15 @@ protected:
         pressWhenFocused(dialog, "Return");
         ASSERT_TRUE(waitUntil([&] { return desktop->findWindows(pattern).isEmpty(); }))
             << "the " << title << " dialog stayed";
+        // The program holds its windows out of input until it has seen the dialog end, which on
+        // a busy machine can be a while after the dialog's window went: a click then is lost.
+        // Once the dialog's process has been reaped by the program, it has taken the answer.
+        const auto reaped = [&] {
+            return dialogProgram <= 0 ||
+                   !juce::File("/proc/" + juce::String(dialogProgram)).exists();
+        };
+        ASSERT_TRUE(waitUntil(reaped))
+            << "the program did not take the " << title << " dialog's answer";
     }
 
     // The program's windows on the screen; its menus and message boxes are windows of their own.

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace nerrow::test
@@ -144,14 +145,18 @@ juce::String readDisplayNumber(int fd)
     return text.trim();
 }
 
+// Pictures come from toImage below: 32-bit pixels.
 bool isOneColour(const juce::Image& image)
 {
     const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readOnly);
-    const auto first = pixels.getPixelColour(0, 0);
+    const auto first = *reinterpret_cast<const std::uint32_t*>(pixels.getLinePointer(0));
     for (int y = 0; y < pixels.height; ++y)
+    {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(pixels.getLinePointer(y));
         for (int x = 0; x < pixels.width; ++x)
-            if (pixels.getPixelColour(x, y) != first)
+            if (line[x] != first)
                 return false;
+    }
     return true;
 }
 
@@ -189,12 +194,17 @@ juce::Image toImage(XImage& shot)
     const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::writeOnly);
     const int redShift = shiftOf(shot.red_mask), greenShift = shiftOf(shot.green_mask),
               blueShift = shiftOf(shot.blue_mask);
+    // Xvfb's 24-bit screens keep a pixel in 32 bits of the machine's own order.
+    const bool direct =
+        shot.bits_per_pixel == 32 && shot.byte_order == LSBFirst && !juce::ByteOrder::isBigEndian();
     for (int y = 0; y < shot.height; ++y)
     {
         auto* line = reinterpret_cast<std::uint32_t*>(pixels.getLinePointer(y));
+        const auto* source = reinterpret_cast<const std::uint32_t*>(
+            shot.data + (size_t) y * (size_t) shot.bytes_per_line);
         for (int x = 0; x < shot.width; ++x)
         {
-            const auto pixel = XGetPixel(&shot, x, y);
+            const unsigned long pixel = direct ? source[x] : XGetPixel(&shot, x, y);
             const auto red = (pixel & shot.red_mask) >> redShift;
             const auto green = (pixel & shot.green_mask) >> greenShift;
             const auto blue = (pixel & shot.blue_mask) >> blueShift;
@@ -463,6 +473,14 @@ juce::Rectangle<int> DesktopSession::screenArea() const
     return {0, 0, DisplayWidth(x, DefaultScreen(x)), DisplayHeight(x, DefaultScreen(x))};
 }
 
+pid_t DesktopSession::processOf(const juce::String& windowId) const
+{
+    if (connection == nullptr)
+        return 0;
+    const auto owner = connection->longs(idOf(windowId), "_NET_WM_PID", XA_CARDINAL);
+    return owner.empty() ? 0 : (pid_t) owner[0];
+}
+
 juce::String DesktopSession::windowName(const juce::String& windowId) const
 {
     return connection == nullptr ? juce::String() : connection->name(idOf(windowId));
@@ -657,12 +675,21 @@ bool samePixels(const juce::Image& a, const juce::Image& b, int tolerated)
         return false;
     const juce::Image::BitmapData first(a, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData second(b, juce::Image::BitmapData::readOnly);
+    // Lines alike byte for byte, as most are, need no look at their pixels.
+    const bool sameLayout =
+        a.getFormat() == b.getFormat() && first.pixelStride == second.pixelStride;
+    const auto lineBytes = (size_t) (first.width * first.pixelStride);
     int differing = 0;
     for (int y = 0; y < first.height; ++y)
+    {
+        if (sameLayout &&
+            std::memcmp(first.getLinePointer(y), second.getLinePointer(y), lineBytes) == 0)
+            continue;
         for (int x = 0; x < first.width; ++x)
             if (first.getPixelColour(x, y) != second.getPixelColour(x, y) &&
                 ++differing > tolerated)
                 return false;
+    }
     return true;
 }
 

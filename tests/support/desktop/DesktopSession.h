@@ -59,6 +59,9 @@ public:
 
     juce::Rectangle<int> screenArea() const;
 
+    // The process that made the window (_NET_WM_PID); 0 when it does not say.
+    pid_t processOf(const juce::String& windowId) const;
+
     // The window's name, and the names of the atoms a property of the window lists
     // (_NET_WM_STATE, _NET_WM_ALLOWED_ACTIONS).
     juce::String windowName(const juce::String& windowId) const;
