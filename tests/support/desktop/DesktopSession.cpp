@@ -587,7 +587,17 @@ bool DesktopSession::waitUntilSettled(const juce::String& windowId, int timeoutM
 
 juce::Image DesktopSession::capture(const juce::String& windowId) const
 {
-    const auto area = viewableArea(windowId).getIntersection(screenArea());
+    return captureArea(viewableArea(windowId));
+}
+
+juce::Image DesktopSession::captureScreen() const
+{
+    return captureArea(screenArea());
+}
+
+juce::Image DesktopSession::captureArea(juce::Rectangle<int> area) const
+{
+    area = area.getIntersection(screenArea());
     if (area.isEmpty())
         return {};
     auto* const x = connection->display;
@@ -595,21 +605,6 @@ juce::Image DesktopSession::capture(const juce::String& windowId) const
     auto* shot =
         XGetImage(x, DefaultRootWindow(x), area.getX(), area.getY(), (unsigned) area.getWidth(),
                   (unsigned) area.getHeight(), AllPlanes, ZPixmap);
-    if (shot == nullptr)
-        return {};
-    auto image = toImage(*shot);
-    XDestroyImage(shot);
-    return image;
-}
-
-juce::Image DesktopSession::captureScreen() const
-{
-    const auto area = screenArea();
-    if (area.isEmpty())
-        return {};
-    auto* const x = connection->display;
-    auto* shot = XGetImage(x, DefaultRootWindow(x), 0, 0, (unsigned) area.getWidth(),
-                           (unsigned) area.getHeight(), AllPlanes, ZPixmap);
     if (shot == nullptr)
         return {};
     auto image = toImage(*shot);

@@ -113,6 +113,8 @@ public:
 private:
     struct Connection;
 
+    juce::Image captureArea(juce::Rectangle<int> onScreen) const;
+
     juce::String display;
     juce::String problem;
     bool managed = false;
