@@ -74,8 +74,10 @@ public:
     bool hasFocus(const juce::String& windowId) const;
 
     // Asks the window manager to activate the window (without one, gives it the focus) until it
-    // holds the input focus; asking again is harmless. False when it never got the focus within
-    // the scaled bound.
+    // holds the input focus. The request is repeated because a window manager passes over one
+    // made while it is still framing a new window, and a program may take the focus back for a
+    // window it has just shown; repeating it activates the same window. False when it never got
+    // the focus within the scaled bound.
     bool waitForFocus(const juce::String& windowId, int timeoutMs = effectTimeoutMs) const;
 
     // Asks the window manager to minimise the window, as its title bar's button does.
