@@ -137,11 +137,8 @@ protected:
     // What the wizard's button for the step shows.
     juce::Image stepButton(const juce::String& wizard, int step) const
     {
-        const auto shot = desktop->capture(wizard);
-        return shot.isValid() ? shot.getClippedImage(
-                                        juce::Rectangle<int>(60, 16).withCentre(stepButtonAt(step)))
-                                    .createCopy()
-                              : juce::Image();
+        return desktop->capture(wizard,
+                                juce::Rectangle<int>(60, 16).withCentre(stepButtonAt(step)));
     }
 
     // Waits until the step's button shows otherwise than it did: the wizard enables the next

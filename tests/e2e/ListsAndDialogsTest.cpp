@@ -88,10 +88,7 @@ protected:
     // What the list's box shows left of its middle, where its text starts in the narrowest box.
     juce::Image boxPicture(const juce::String& window, juce::Point<int> at) const
     {
-        auto picture = desktop->capture(window);
-        return picture.isValid()
-                   ? picture.getClippedImage({at.x - 52, at.y - 7, 80, 14}).createCopy()
-                   : juce::Image();
+        return desktop->capture(window, {at.x - 52, at.y - 7, 80, 14});
     }
 
     std::unique_ptr<SpawnedProcess> program;

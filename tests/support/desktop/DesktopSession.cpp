@@ -585,9 +585,12 @@ bool DesktopSession::waitUntilSettled(const juce::String& windowId, int timeoutM
         timeoutMs);
 }
 
-juce::Image DesktopSession::capture(const juce::String& windowId) const
+juce::Image DesktopSession::capture(const juce::String& windowId, juce::Rectangle<int> part) const
 {
-    return captureArea(viewableArea(windowId));
+    const auto area = viewableArea(windowId);
+    if (area.isEmpty() || part.isEmpty())
+        return captureArea(area);
+    return captureArea(part.translated(area.getX(), area.getY()).getIntersection(area));
 }
 
 juce::Image DesktopSession::captureScreen() const

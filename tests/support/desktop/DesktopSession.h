@@ -88,8 +88,9 @@ public:
     // false when that does not come within the scaled bound.
     bool waitUntilSettled(const juce::String& windowId, int timeoutMs = effectTimeoutMs) const;
 
-    // What the screen shows where the window's client area is; invalid when it is not viewable.
-    juce::Image capture(const juce::String& windowId) const;
+    // What the screen shows where the window's client area is, or a part of it (in the window's
+    // coordinates); invalid when the window is not viewable.
+    juce::Image capture(const juce::String& windowId, juce::Rectangle<int> part = {}) const;
     // What the whole screen shows.
     juce::Image captureScreen() const;
 
