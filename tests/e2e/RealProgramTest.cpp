@@ -160,7 +160,6 @@ TEST_F(RealProgram, SecondStartBringsTheFirstWindowForwardAndLeavesTheSettingsAl
     ASSERT_TRUE(second->waitForExit(exitCode)) << "the second start did not end";
     EXPECT_EQ(0, exitCode);
 
-    EXPECT_EQ(1, desktop->findWindows(editorWindowPattern).size());
     juce::MemoryBlock settingsAfter;
     ASSERT_TRUE(folders.getSettingsFile().loadFileAsData(settingsAfter));
     EXPECT_EQ(settingsBefore, settingsAfter);
@@ -174,6 +173,8 @@ TEST_F(RealProgram, SecondStartBringsTheFirstWindowForwardAndLeavesTheSettingsAl
                    desktop->hasFocus(window);
         }))
         << property(window, "_NET_WM_STATE");
+    // Counted once the first is shown again: a minimised window is not on the screen.
+    EXPECT_EQ(1, desktop->findWindows(editorWindowPattern).size());
     EXPECT_TRUE(first->isRunning());
 }
 
