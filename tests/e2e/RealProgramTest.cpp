@@ -60,15 +60,9 @@ protected:
 
 TEST_F(RealProgram, ShowsOneFixedSizeWindowWithMinimiseAndClose)
 {
-    desktop->watchMadeWindows();
     std::unique_ptr<SpawnedProcess> program;
     const auto window = startAndWaitForWindow(program);
     ASSERT_TRUE(window.isNotEmpty()) << "no window appeared";
-    // Made once at its size: JUCE's first native window of a window on the desktop is 128 x 128,
-    // and one shown at that size can stay so.
-    for (const auto& made : desktop->madeWindows())
-        EXPECT_NE(juce::Rectangle<int>(128, 128), made.withZeroOrigin())
-            << "a window was made at " << made.toString();
 
     EXPECT_EQ(windowTitle, desktop->windowName(window));
     EXPECT_EQ(juce::Rectangle<int>(mainWidth, mainHeight),

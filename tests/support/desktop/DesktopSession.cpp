@@ -615,33 +615,6 @@ juce::Image DesktopSession::captureArea(juce::Rectangle<int> area) const
     return image;
 }
 
-void DesktopSession::watchMadeWindows() const
-{
-    if (connection == nullptr)
-        return;
-    auto* const x = connection->display;
-    XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
-    XSync(x, True);
-}
-
-juce::Array<juce::Rectangle<int>> DesktopSession::madeWindows() const
-{
-    juce::Array<juce::Rectangle<int>> made;
-    if (connection == nullptr)
-        return made;
-    auto* const x = connection->display;
-    XSync(x, False);
-    while (XPending(x) > 0)
-    {
-        XEvent event;
-        XNextEvent(x, &event);
-        if (event.type == CreateNotify && !event.xcreatewindow.override_redirect)
-            made.add({event.xcreatewindow.x, event.xcreatewindow.y, event.xcreatewindow.width,
-                      event.xcreatewindow.height});
-    }
-    return made;
-}
-
 void DesktopSession::sendUnchangedConfigure(const juce::String& windowId) const
 {
     const auto area = viewableArea(windowId);

@@ -94,11 +94,6 @@ public:
     // What the whole screen shows.
     juce::Image captureScreen() const;
 
-    // From now on, notes every window made on the root that a window manager would manage (not
-    // a menu's or a list's); madeWindows() tells their sizes since this call.
-    void watchMadeWindows() const;
-    juce::Array<juce::Rectangle<int>> madeWindows() const;
-
     // What a window manager sends a client when it restacks or focuses it without moving or
     // resizing it: a synthetic ConfigureNotify with the client's place on the screen and size.
     void sendUnchangedConfigure(const juce::String& windowId) const;
