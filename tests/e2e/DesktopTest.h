@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/e2e/ProgramLayout.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/desktop/DesktopSession.h"
 #include "tests/support/desktop/PrivateFolders.h"
@@ -19,14 +21,11 @@ namespace nerrow::test
 // It acts only on what the screen shows: a click goes to a window that is up, has painted and
 // has settled; keys go to a window that holds the input focus; windows are found by name and by
 // the program's process id. After an action, the test waits for its effect (waitUntil, or
-// waitForWindow for a new window). Nothing waits a fixed time.
+// waitForWindow for a new window). Nothing waits a fixed time, and nothing is done twice that a
+// person would do once.
 class DesktopTest : public testing::Test
 {
 protected:
-    // The main window's client area.
-    static constexpr int mainWidth = 979;
-    static constexpr int mainHeight = 473;
-
     // Screenshots, when NERROW_E2E_SCREENSHOTS names a folder, are "<prefix>-<name>.png". Without
     // a window manager, windows have no title bars and get the focus only when given it.
     explicit DesktopTest(const juce::String& screenshotPrefixToUse = "e2e",
@@ -50,6 +49,43 @@ protected:
             screenshot("failure");
     }
 
+    // Starts the command in the private folders, on this display.
+    std::unique_ptr<SpawnedProcess> start(const juce::StringArray& command,
+                                          juce::StringPairArray environment = {}) const
+    {
+        environment.set("DISPLAY", desktop->getDisplay());
+        return std::make_unique<SpawnedProcess>(folders.wrap(command), environment);
+    }
+
+    // What the simulated build is started with: this display, and its device log and settings in
+    // the test's own folder.
+    juce::StringPairArray simulatedBuildEnvironment() const
+    {
+        juce::StringPairArray environment;
+        environment.set("DISPLAY", desktop->getDisplay());
+        environment.set("NERROW_SIM_LOG", simLog().getFullPathName());
+        environment.set("NERROW_SIM_SETTINGS", simSettingsFolder().getFullPathName());
+        return environment;
+    }
+
+    // The simulated build, with more environment variables when given; without the desktop's
+    // file dialog, its own path box asks for files.
+    std::unique_ptr<SpawnedProcess> startSimulatedBuild(const juce::StringPairArray& more = {},
+                                                        bool withDesktopFileDialog = true) const
+    {
+        auto environment = simulatedBuildEnvironment();
+        environment.addArray(more);
+        return start(programCommand(NERROW_SIM_BINARY, withDesktopFileDialog), environment);
+    }
+
+    juce::File simLog() const { return simFolder.getChildFile("devices.log"); }
+    juce::File simSettingsFolder() const { return simFolder.getChildFile("settings"); }
+    // Where the simulated build keeps its settings file.
+    juce::File simSettingsFile() const
+    {
+        return simSettingsFolder().getChildFile("Quorvale/Nerrow/Nerrow.conf");
+    }
+
     // A window of the program whose name matches, once it is up and placed; empty when none
     // came within the scaled bound.
     juce::String waitForWindow(const SpawnedProcess& program, const juce::String& namePattern,
@@ -60,7 +96,8 @@ protected:
 
     // The program's main window, once it is up at its full size and has painted; a test starts
     // with this. Empty, with a failure saying why, when it does not come so.
-    juce::String waitForMainWindow(const SpawnedProcess& program, const juce::String& namePattern)
+    juce::String waitForMainWindow(const SpawnedProcess& program,
+                                   const juce::String& namePattern = editorWindowPattern)
     {
         const auto window = waitForWindow(program, namePattern);
         if (window.isEmpty())
@@ -82,12 +119,25 @@ protected:
         return window;
     }
 
-    // A point of a small dialog's 300 x 200 panel, in the dialog's window, where the panel is
-    // centred.
+    // Whether the window's frame (title bar and borders included) has its middle within 2 pixels
+    // of the screen's middle, as a person sees a centred window.
+    testing::AssertionResult isCentred(const juce::String& window) const
+    {
+        const auto frame = desktop->frameArea(window);
+        const auto offset = frame.getCentre() - desktop->screenArea().getCentre();
+        if (!frame.isEmpty() && std::abs(offset.x) <= 2 && std::abs(offset.y) <= 2)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "the frame is at " << frame.toString() << ", its middle " << offset.toString()
+               << " off the screen's";
+    }
+
+    // A point of a small dialog's panel, in the dialog's window, where the panel is centred.
     juce::Point<int> inDialog(const juce::String& dialog, juce::Point<int> at) const
     {
         const auto area = desktop->viewableArea(dialog);
-        return at + juce::Point<int>((area.getWidth() - 300) / 2, (area.getHeight() - 200) / 2);
+        return at + juce::Point<int>((area.getWidth() - dialogPanelWidth) / 2,
+                                     (area.getHeight() - dialogPanelHeight) / 2);
     }
 
     // A click with the first button at a point of the window's client area, once the window
@@ -104,8 +154,10 @@ protected:
     void pressWhenFocused(const juce::String& window, const juce::String& key, int times = 1)
     {
         ASSERT_TRUE(desktop->waitForFocus(window)) << "window " << window << " never had the focus";
+        juce::StringArray command{"xdotool", "key"};
         for (int i = 0; i < times; ++i)
-            desktop->run({"xdotool", "key", key});
+            command.add(key);
+        desktop->run(command);
     }
 
     void typeWhenFocused(const juce::String& window, const juce::String& text)
@@ -115,11 +167,9 @@ protected:
     }
 
     // Answers the desktop's file dialog, a window of another program found by its name alone, as
-    // a person does: once it has settled and holds the focus, types the path over whatever it
-    // proposes or highlights, then Return; waits until it is gone. A Return taken by the dialog's
-    // completion list is pressed again while the dialog still holds the focus. On a busy machine
-    // a typed key can be lost or taken by the completion, and Return then names no file and the
-    // dialog stays: the path is typed again over what the box shows, which is harmless.
+    // a person does: once it has settled and holds the focus, opens its location box, types the
+    // path over whatever it proposes, waits until the box has shown it, and presses Return; waits
+    // until the dialog is gone and the program has taken its answer.
     void answerFileDialog(const juce::String& title, const juce::File& file)
     {
         const auto pattern = "^" + title + "$";
@@ -128,27 +178,31 @@ protected:
         ASSERT_TRUE(desktop->waitUntilSettled(dialog))
             << "the " << title << " dialog never settled";
         screenshot(title);
-        const auto gone = [&] { return desktop->findWindows(pattern).isEmpty(); };
-        for (int attempt = 0; attempt < 3 && !gone(); ++attempt)
-        {
-            // Ctrl+L opens the dialog's location box (in a save dialog, its name box) with its
-            // text selected. Typed straight into the file list, the first character would open
-            // that box and the next ones could be lost while it appears.
-            pressWhenFocused(dialog, "ctrl+l");
-            ASSERT_TRUE(desktop->waitUntilSettled(dialog))
-                << "the " << title << " dialog never settled";
-            pressWhenFocused(dialog, "ctrl+a");
-            typeWhenFocused(dialog, file.getFullPathName());
-            ASSERT_TRUE(desktop->waitUntilSettled(dialog))
-                << "the " << title << " dialog never settled";
-            for (int press = 0; press < 2 && !gone() && desktop->hasFocus(dialog); ++press)
-            {
-                desktop->run({"xdotool", "key", "Return"});
-                if (waitUntil(gone))
-                    break;
-            }
-        }
-        ASSERT_TRUE(gone()) << "the " << title << " dialog stayed";
+        const auto dialogProgram = desktop->processOf(dialog);
+        // Ctrl+L opens the dialog's location box (in a save dialog, its name box) with its text
+        // selected. Typed straight into the file list, the first character would open that box
+        // and the next ones could be lost while it appears.
+        pressWhenFocused(dialog, "ctrl+l");
+        ASSERT_TRUE(desktop->waitUntilSettled(dialog))
+            << "the " << title << " dialog never settled";
+        pressWhenFocused(dialog, "ctrl+a");
+        typeWhenFocused(dialog, file.getFullPathName());
+        // The box completes names as they are typed; Return once that has shown.
+        ASSERT_TRUE(desktop->waitUntilSettled(dialog))
+            << "the " << title << " dialog never settled";
+        screenshot(title + "-typed");
+        pressWhenFocused(dialog, "Return");
+        ASSERT_TRUE(waitUntil([&] { return desktop->findWindows(pattern).isEmpty(); }))
+            << "the " << title << " dialog stayed";
+        // The program holds its windows out of input until it has seen the dialog end, which on
+        // a busy machine can be a while after the dialog's window went: a click then is lost.
+        // Once the dialog's process has been reaped by the program, it has taken the answer.
+        const auto reaped = [&] {
+            return dialogProgram <= 0 ||
+                   !juce::File("/proc/" + juce::String(dialogProgram)).exists();
+        };
+        ASSERT_TRUE(waitUntil(reaped))
+            << "the program did not take the " << title << " dialog's answer";
     }
 
     // The command that runs the program; where the desktop is to have no file dialog, with none
@@ -164,9 +218,7 @@ protected:
     // The program's windows on the screen; its menus and message boxes are windows of their own.
     juce::StringArray programWindows(const SpawnedProcess& program) const
     {
-        const auto ids = desktop->run(
-            {"xdotool", "search", "--onlyvisible", "--pid", juce::String(program.getPid())});
-        return juce::StringArray::fromLines(ids.trim());
+        return desktop->findWindows({}, program.getPid());
     }
 
     int visibleWindows(const SpawnedProcess& program) const
@@ -174,34 +226,47 @@ protected:
         return programWindows(program).size();
     }
 
-    // Clicks to open a drop-down list until one more window of the program shows. A click that
-    // opened nothing within the bound for a window to appear is harmless to repeat once; a
-    // shorter wait could repeat a click the program has not handled yet, which would close the
-    // list it opens. False when no list opened.
+    // Clicks to open a drop-down list; false when no new window of the program showed.
     bool openList(const SpawnedProcess& program, const juce::String& window, juce::Point<int> at)
     {
-        const int before = visibleWindows(program);
-        for (int attempt = 0; attempt < 2; ++attempt)
-        {
-            clickWhenReady(window, at);
-            if (waitUntil([&] { return visibleWindows(program) > before; }, appearTimeoutMs))
-                return true;
-        }
-        return false;
+        return openListWindow(program, window, at).isNotEmpty();
+    }
+
+    // The same, with the list's window; empty when none showed.
+    juce::String openListWindow(const SpawnedProcess& program, const juce::String& window,
+                                juce::Point<int> at)
+    {
+        const auto before = programWindows(program);
+        clickWhenReady(window, at);
+        juce::String list;
+        waitUntil(
+            [&]
+            {
+                for (const auto& shown : programWindows(program))
+                    if (!before.contains(shown))
+                        list = shown;
+                return list.isNotEmpty();
+            },
+            appearTimeoutMs);
+        return list;
     }
 
     void screenshot(const juce::String& name) const
     {
         const auto folder = juce::SystemStats::getEnvironmentVariable("NERROW_E2E_SCREENSHOTS", {});
-        if (folder.isNotEmpty())
-            desktop->run({"import", "-window", "root",
-                          juce::File(folder)
-                              .getChildFile(screenshotPrefix + "-" + name + ".png")
-                              .getFullPathName()});
+        if (folder.isEmpty())
+            return;
+        const auto file = juce::File(folder).getChildFile(screenshotPrefix + "-" + name + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        juce::PNGImageFormat png;
+        if (out.openedOk())
+            png.writeImageToStream(desktop->captureScreen(), out);
     }
 
     const bool withWindowManager;
     PrivateFolders folders;
+    TempFolder simFolder;
     std::unique_ptr<DesktopSession> desktop;
 
 private:

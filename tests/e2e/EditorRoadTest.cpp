@@ -1,6 +1,5 @@
 #include "tests/e2e/DesktopTest.h"
 #include "tests/e2e/ProgramLayout.h"
-#include "tests/support/TempFolder.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -9,39 +8,22 @@
 #include <functional>
 #include <memory>
 
-using nerrow::test::appearTimeoutMs;
-using nerrow::test::loadAt;
-using nerrow::test::modeBoxAt;
-using nerrow::test::saveAt;
-using nerrow::test::SpawnedProcess;
-using nerrow::test::waitUntil;
+using namespace nerrow::test;
 
 namespace
 {
 
-// Where a person clicks in the editor's window: the middle of each widget.
-const juce::Point<int> channelBoxAt{470, 419};
-const juce::Point<int> numberBoxAt{655, 419};
-const juce::Point<int> sendAt{496, 451};
-// Control 5 (">>") and the key bed on the keyboard picture, which starts 45 pixels down.
-const juce::Point<int> control5At{189, 45 + 104};
-const juce::Point<int> keyBedAt{600, 45 + 120};
-
 // The simulated build driven as a person drives it: the mouse and the keys on its window, on a
 // display of its own, with its settings and device log in folders of the test's own.
-class EditorRoad : public nerrow::test::DesktopTest
+class EditorRoad : public DesktopTest
 {
 protected:
     EditorRoad() : DesktopTest("road") {}
 
     void start()
     {
-        juce::StringPairArray environment;
-        environment.set("DISPLAY", desktop->getDisplay());
-        environment.set("NERROW_SIM_LOG", log.getFullPathName());
-        environment.set("NERROW_SIM_SETTINGS", settingsFolder().getFullPathName());
-        program = std::make_unique<SpawnedProcess>(folders.wrap({NERROW_SIM_BINARY}), environment);
-        window = waitForMainWindow(*program, nerrow::test::editorWindowPattern);
+        program = startSimulatedBuild();
+        window = waitForMainWindow(*program);
         ASSERT_TRUE(window.isNotEmpty());
     }
 
@@ -93,26 +75,21 @@ protected:
     juce::StringArray receivedImages() const
     {
         juce::StringArray images;
-        for (const auto& line : juce::StringArray::fromLines(log.loadFileAsString()))
+        for (const auto& line : juce::StringArray::fromLines(simLog().loadFileAsString()))
             if (line.contains(" keyboard image "))
                 images.add(line.fromFirstOccurrenceOf(" keyboard image ", false, false));
         return images;
     }
 
-    juce::File settingsFolder() const { return simFolder.getChildFile("settings"); }
-
     juce::ValueTree savedModes() const
     {
         juce::PropertiesFile::Options options;
         options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
-        juce::PropertiesFile settings(settingsFolder().getChildFile("Quorvale/Nerrow/Nerrow.conf"),
-                                      options);
+        juce::PropertiesFile settings(simSettingsFile(), options);
         const auto xml = settings.getXmlValue("modes");
         return xml != nullptr ? juce::ValueTree::fromXml(*xml) : juce::ValueTree();
     }
 
-    nerrow::test::TempFolder simFolder;
-    juce::File log = simFolder.getChildFile("devices.log");
     std::unique_ptr<SpawnedProcess> program;
     juce::String window;
 };

@@ -28,21 +28,15 @@ protected:
     void start(bool withDesktopFileDialog)
     {
         juce::StringPairArray environment;
-        environment.set("DISPLAY", desktop->getDisplay());
         environment.set("HOME", home.getFolder().getFullPathName());
-        environment.set("NERROW_SIM_LOG", simFolder.getChildFile("devices.log").getFullPathName());
-        environment.set("NERROW_SIM_SETTINGS",
-                        simFolder.getChildFile("settings").getFullPathName());
-        program = std::make_unique<SpawnedProcess>(
-            folders.wrap(programCommand(NERROW_SIM_BINARY, withDesktopFileDialog)), environment);
-        editor = waitForMainWindow(*program, nerrow::test::editorWindowPattern);
+        program = startSimulatedBuild(environment, withDesktopFileDialog);
+        editor = waitForMainWindow(*program);
         ASSERT_TRUE(editor.isNotEmpty());
     }
 
     juce::Image modeText() const
     {
-        const auto shot = desktop->capture(editor);
-        return shot.isValid() ? shot.getClippedImage(modeTextArea).createCopy() : juce::Image();
+        return desktop->capture(editor, modeTextArea);
     }
 
     bool modeTextIs(const juce::Image& expected) const
@@ -75,7 +69,6 @@ protected:
     }
 
     nerrow::test::TempFolder home;
-    nerrow::test::TempFolder simFolder;
     std::unique_ptr<SpawnedProcess> program;
     juce::String editor;
 };

@@ -3,7 +3,6 @@
 #include "tests/e2e/DesktopTest.h"
 #include "tests/e2e/ProgramLayout.h"
 #include "tests/support/CatalogueServer.h"
-#include "tests/support/TempFolder.h"
 
 #include <memory>
 
@@ -56,14 +55,9 @@ protected:
     void start(bool withDesktopFileDialog = true)
     {
         juce::StringPairArray environment;
-        environment.set("DISPLAY", desktop->getDisplay());
-        environment.set("NERROW_SIM_LOG", log.getFullPathName());
-        environment.set("NERROW_SIM_SETTINGS",
-                        simFolder.getChildFile("settings").getFullPathName());
         environment.set("NERROW_SIM_FIRMWARE_SERVER", server.getBaseUrl());
-        program = std::make_unique<SpawnedProcess>(
-            folders.wrap(programCommand(NERROW_SIM_BINARY, withDesktopFileDialog)), environment);
-        editor = waitForMainWindow(*program, nerrow::test::editorWindowPattern);
+        program = startSimulatedBuild(environment, withDesktopFileDialog);
+        editor = waitForMainWindow(*program);
         ASSERT_TRUE(editor.isNotEmpty());
     }
 
@@ -150,11 +144,8 @@ protected:
     // What the wizard's button for the step shows.
     juce::Image stepButton(const juce::String& wizard, int step) const
     {
-        const auto shot = desktop->capture(wizard);
-        return shot.isValid() ? shot.getClippedImage(
-                                        juce::Rectangle<int>(60, 16).withCentre(stepButtonAt(step)))
-                                    .createCopy()
-                              : juce::Image();
+        return desktop->capture(wizard,
+                                juce::Rectangle<int>(60, 16).withCentre(stepButtonAt(step)));
     }
 
     // Waits until the step's button shows otherwise than it did: the wizard enables the next
@@ -176,15 +167,13 @@ protected:
     juce::StringArray logLines(const juce::String& marker) const
     {
         juce::StringArray found;
-        for (const auto& line : juce::StringArray::fromLines(log.loadFileAsString()))
+        for (const auto& line : juce::StringArray::fromLines(simLog().loadFileAsString()))
             if (line.contains(marker))
                 found.add(line.fromFirstOccurrenceOf(marker, false, false));
         return found;
     }
 
     CatalogueServer server;
-    nerrow::test::TempFolder simFolder;
-    juce::File log = simFolder.getChildFile("devices.log");
     std::unique_ptr<SpawnedProcess> program;
     juce::String editor;
     juce::String wizard;

@@ -1,16 +1,10 @@
 #include "tests/e2e/DesktopTest.h"
 #include "tests/e2e/ProgramLayout.h"
-#include "tests/support/TempFolder.h"
 
 #include <memory>
 #include <tuple>
 
-using nerrow::test::dialogListAt;
-using nerrow::test::dialogOkAt;
-using nerrow::test::firmwareUpgradeAt;
-using nerrow::test::SpawnedProcess;
-using nerrow::test::stepButtonAt;
-using nerrow::test::waitUntil;
+using namespace nerrow::test;
 
 // The simulated build's lists and dialogs as a person uses them, with the window manager the
 // scripts install and with none: a list opened by a click stays open until an item is chosen, and
@@ -20,13 +14,7 @@ namespace
 
 const juce::String devicePattern = "^Choose Your Quorvale Device$";
 
-// A person who opens a list after a while of doing nothing: the window manager's answer to the
-// click then comes late enough to reach the program after the list has opened, which is when it
-// used to close the list.
-constexpr int idleMs = 3000;
-constexpr int opensPerList = 20;
-
-// Where a person clicks to open each kind of list (the rest is in ProgramLayout.h).
+// Where a person clicks to open each kind of list.
 struct ListKind
 {
     const char* name;
@@ -35,14 +23,10 @@ struct ListKind
     bool forAControl; // a control's setting: the list opens once a control is selected
 };
 
-const ListKind modeList{"mode", {145, 419}, false, false};
-const ListKind settingList{"setting", {470, 419}, false, true};
-const ListKind modelList{"model", {847, 27}, false, false};
+const ListKind modeList{"mode", modeBoxAt, false, false};
+const ListKind settingList{"setting", channelBoxAt, false, true};
+const ListKind modelList{"model", modelBoxAt, false, false};
 const ListKind wizardList{"wizard", dialogListAt, true, false};
-
-// The key bed on the keyboard picture, which starts 45 pixels down: every setting list of it opens
-// in every mode.
-const juce::Point<int> keyBedAt{600, 45 + 120};
 
 struct Desk
 {
@@ -61,7 +45,7 @@ const std::tuple<Desk, ListKind> listCases[] = {
     {openbox, wizardList}, {bare, modeList},       {bare, wizardList},
 };
 
-class ListsAndDialogs : public nerrow::test::DesktopTest
+class ListsAndDialogs : public DesktopTest
 {
 protected:
     explicit ListsAndDialogs(bool withWindowManagerToUse)
@@ -71,28 +55,11 @@ protected:
 
     void start()
     {
-        juce::StringPairArray environment;
-        environment.set("DISPLAY", desktop->getDisplay());
-        environment.set("NERROW_SIM_LOG", simFolder.getChildFile("devices.log").getFullPathName());
-        environment.set("NERROW_SIM_SETTINGS",
-                        simFolder.getChildFile("settings").getFullPathName());
-        program = std::make_unique<SpawnedProcess>(folders.wrap({NERROW_SIM_BINARY}), environment);
-        editor = waitForMainWindow(*program, nerrow::test::editorWindowPattern);
+        program = startSimulatedBuild();
+        editor = waitForMainWindow(*program);
         ASSERT_TRUE(editor.isNotEmpty());
-        focus(editor);
-    }
-
-    // Gives the window the keys: through the window manager where there is one.
-    void focus(const juce::String& window)
-    {
-        desktop->run({"xdotool", withWindowManager ? "windowactivate" : "windowfocus", window});
-        ASSERT_TRUE(waitUntil([&] { return focusedWindow() == window; }))
-            << "the window did not take the focus";
-    }
-
-    juce::String focusedWindow() const
-    {
-        return desktop->run({"xdotool", "getwindowfocus"}).trim();
+        // Without a window manager, nothing else gives the window the keys.
+        ASSERT_TRUE(desktop->waitForFocus(editor)) << "the window did not take the focus";
     }
 
     // The wizard, with its device dialog open over it.
@@ -101,7 +68,7 @@ protected:
         clickWhenReady(editor, firmwareUpgradeAt);
         const auto warning = waitForWindow(*program, "^Firmware Upgrader about to start$");
         ASSERT_TRUE(warning.isNotEmpty()) << "no start warning";
-        ASSERT_TRUE(waitUntil([&] { return focusedWindow() == warning; }));
+        ASSERT_TRUE(waitUntil([&] { return desktop->focusedWindow() == warning; }));
         pressWhenFocused(warning, "Return");
         wizard = waitForWindow(*program, "^FIRMWARE UPGRADE$");
         ASSERT_TRUE(wizard.isNotEmpty()) << "no wizard";
@@ -113,53 +80,17 @@ protected:
     // True when a person sees the window itself at a point of it: no other window is in front.
     bool inFrontAt(const juce::String& window, juce::Point<int> at) const
     {
-        return windowSeenAt(window, at) == topLevelOf(window);
-    }
-
-    // The top-level window in front at a point of the given window.
-    juce::String windowSeenAt(const juce::String& window, juce::Point<int> at) const
-    {
-        return desktop
-            ->run({"xdotool", "mousemove", "--window", window, juce::String(at.x),
-                   juce::String(at.y), "getmouselocation", "--shell"})
-            .fromFirstOccurrenceOf("WINDOW=", false, false)
-            .upToFirstOccurrenceOf("\n", false, false)
-            .trim();
-    }
-
-    // The window's ancestor that is a child of the root: its frame, where a window manager
-    // frames it, else the window itself.
-    juce::String topLevelOf(juce::String window) const
-    {
-        for (;;)
-        {
-            const auto parent = desktop->run({"xwininfo", "-tree", "-id", window})
-                                    .fromFirstOccurrenceOf("Parent window id: ", false, false)
-                                    .upToFirstOccurrenceOf("\n", false, false);
-            if (parent.isEmpty() || parent.contains("(the root window)"))
-                return window;
-            window = juce::String(parent.upToFirstOccurrenceOf(" ", false, false).getHexValue64());
-        }
-    }
-
-    juce::String newWindow(const juce::StringArray& before) const
-    {
-        for (const auto& window : programWindows(*program))
-            if (!before.contains(window))
-                return window;
-        return {};
+        const auto area = desktop->viewableArea(window);
+        return !area.isEmpty() &&
+               desktop->topLevelAt(area.getPosition() + at) == desktop->topLevelOf(window);
     }
 
     // What the list's box shows left of its middle, where its text starts in the narrowest box.
     juce::Image boxPicture(const juce::String& window, juce::Point<int> at) const
     {
-        auto picture = desktop->capture(window);
-        return picture.isValid()
-                   ? picture.getClippedImage({at.x - 52, at.y - 7, 80, 14}).createCopy()
-                   : juce::Image();
+        return desktop->capture(window, {at.x - 52, at.y - 7, 80, 14});
     }
 
-    nerrow::test::TempFolder simFolder;
     std::unique_ptr<SpawnedProcess> program;
     juce::String editor, wizard, dialog;
 };
@@ -171,7 +102,13 @@ protected:
     ListsAndDialogsListsStayOpen() : ListsAndDialogs(std::get<0>(GetParam()).withWindowManager) {}
 };
 
-TEST_P(ListsAndDialogsListsStayOpen, AListOpenedAfterAnIdlePauseStaysOpenUntilAnItemIsChosen)
+// While the list is open, the program gets what a window manager sends when it raises or focuses
+// a window (a synthetic ConfigureNotify that tells the window what it already knows; openbox
+// sends one after a click, at a moment that depends on the machine's load) and a key that arrives
+// while the program waits for the server's answer to a request (an open list asks the server
+// about the focus many times a second), so Xlib reads the key into the program's own queue. The
+// list must neither close at the first nor leave the key waiting.
+TEST_P(ListsAndDialogsListsStayOpen, AListStaysOpenUntilAnItemIsChosen)
 {
     const auto& kind = std::get<1>(GetParam());
     start();
@@ -186,50 +123,50 @@ TEST_P(ListsAndDialogsListsStayOpen, AListOpenedAfterAnIdlePauseStaysOpenUntilAn
         at = inDialog(dialog, kind.at);
     }
 
-    for (int open = 0; open < opensPerList; ++open)
-    {
-        SCOPED_TRACE("opening " + juce::String(open + 1));
-        // The deliberate idle pause: see idleMs.
-        juce::Thread::sleep(idleMs);
-        ASSERT_TRUE(desktop->waitUntilSettled(window)) << "the window never settled";
-        const auto shown = boxPicture(window, at);
-        const auto before = programWindows(*program);
-        // The pointer leaves at once: resting on the list, it would set the highlight itself.
-        desktop->run({"xdotool", "mousemove", "--window", window, juce::String(at.x),
-                      juce::String(at.y), "click", "1", "mousemove", "--window", window, "5", "5"});
-        juce::String list;
-        ASSERT_TRUE(waitUntil([&] { return (list = newWindow(before)).isNotEmpty(); }))
-            << "no list opened";
-
-        // The keys choose the next item. A list that had closed by itself would leave the keys
-        // to its box, which would change at the first one instead of the list's highlight.
-        const auto listShown = desktop->capture(list);
-        pressWhenFocused(window, "Down");
-        ASSERT_TRUE(waitUntil(
-            [&]
-            {
-                return !programWindows(*program).contains(list) ||
-                       !nerrow::test::samePixels(desktop->capture(list), listShown);
-            }))
-            << "the list did not take the key";
-        ASSERT_TRUE(programWindows(*program).contains(list)) << "the list closed by itself";
-        ASSERT_TRUE(nerrow::test::samePixels(boxPicture(window, at), shown))
-            << "the box took the key";
-        // A Return still unanswered after the whole bound was lost on its way; pressing it again
-        // on the open list chooses the same item, so a second one is harmless.
-        const auto listClosed = [&] { return !programWindows(*program).contains(list); };
-        for (int attempt = 0; attempt < 2 && !listClosed(); ++attempt)
+    ASSERT_TRUE(desktop->waitUntilSettled(window)) << "the window never settled";
+    const auto shown = boxPicture(window, at);
+    const auto before = programWindows(*program);
+    // The pointer leaves at once: resting on the list, it would set the highlight itself.
+    desktop->run({"xdotool", "mousemove", "--window", window, juce::String(at.x),
+                  juce::String(at.y), "click", "1", "mousemove", "--window", window, "5", "5"});
+    juce::String list;
+    ASSERT_TRUE(waitUntil(
+        [&]
         {
-            pressWhenFocused(window, "Return");
-            waitUntil(listClosed);
-        }
-        ASSERT_TRUE(listClosed()) << "the list stayed open after the choice";
-        EXPECT_TRUE(
-            waitUntil([&] { return !nerrow::test::samePixels(boxPicture(window, at), shown); }))
-            << "the box does not show the choice";
-        if (HasFailure())
-            return;
-    }
+            for (const auto& shownWindow : programWindows(*program))
+                if (!before.contains(shownWindow))
+                    list = shownWindow;
+            return list.isNotEmpty();
+        }))
+        << "no list opened";
+    ASSERT_TRUE(desktop->waitUntilSettled(list)) << "the list never settled";
+    ASSERT_TRUE(desktop->waitForFocus(window)) << "the window does not have the keys";
+
+    // The keys choose the next item. A list that had closed would leave the keys to its box,
+    // which would change at the first one instead of the list's highlight.
+    const auto listShown = desktop->capture(list);
+    ASSERT_TRUE(desktop->sendWhileProgramWaitsForServer(program->getPid(),
+                                                        [&]
+                                                        {
+                                                            desktop->sendUnchangedConfigure(window);
+                                                            desktop->pressKey("Down");
+                                                        }))
+        << "the program asked the server nothing while its list was open";
+    ASSERT_TRUE(waitUntil(
+        [&]
+        {
+            return !programWindows(*program).contains(list) ||
+                   !samePixels(desktop->capture(list), listShown);
+        }))
+        << "the list did not take the key";
+    ASSERT_TRUE(programWindows(*program).contains(list)) << "the list closed by itself";
+    ASSERT_TRUE(samePixels(boxPicture(window, at), shown)) << "the box took the key";
+
+    pressWhenFocused(window, "Return");
+    ASSERT_TRUE(waitUntil([&] { return !programWindows(*program).contains(list); }))
+        << "the list stayed open after the choice";
+    EXPECT_TRUE(waitUntil([&] { return !samePixels(boxPicture(window, at), shown); }))
+        << "the box does not show the choice";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ListsAndDialogsListsStayOpen, testing::ValuesIn(listCases),
@@ -250,7 +187,7 @@ TEST_P(ListsAndDialogsDialogStaysInFront,
 {
     start();
     openDeviceDialog();
-    const auto dialogMiddle = inDialog(dialog, {150, 100});
+    const auto dialogMiddle = inDialog(dialog, dialogMiddleAt);
     ASSERT_TRUE(waitUntil([&] { return inFrontAt(dialog, dialogMiddle); }))
         << "the new dialog is not in front";
 
@@ -261,7 +198,7 @@ TEST_P(ListsAndDialogsDialogStaysInFront,
         clickWhenReady(wizard, stepButtonAt(step));
         EXPECT_TRUE(waitUntil([&] { return inFrontAt(dialog, dialogMiddle); }))
             << "the dialog is not in front";
-        EXPECT_TRUE(waitUntil([&] { return focusedWindow() == dialog; }))
+        EXPECT_TRUE(waitUntil([&] { return desktop->focusedWindow() == dialog; }))
             << "the dialog does not have the keys";
     }
     screenshot(juce::String(GetParam().name) + "-dialog-after-clicks");

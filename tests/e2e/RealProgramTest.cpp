@@ -8,7 +8,7 @@
 #include <csignal>
 #include <memory>
 
-using nerrow::test::SpawnedProcess;
+using namespace nerrow::test;
 
 namespace
 {
@@ -17,22 +17,14 @@ const juce::String windowTitle = "Tessark S (Ambrel III) Wrem V1.19";
 
 // The real program on a display of its own with a window manager, its settings and
 // single-instance lock in private folders.
-class RealProgram : public nerrow::test::DesktopTest
+class RealProgram : public DesktopTest
 {
 protected:
-    std::unique_ptr<SpawnedProcess> start(const juce::String& binary,
-                                          juce::StringPairArray environment = {})
+    juce::String startAndWaitForWindow(std::unique_ptr<SpawnedProcess>& program)
     {
-        environment.set("DISPLAY", desktop->getDisplay());
-        return std::make_unique<SpawnedProcess>(folders.wrap({binary}), environment);
-    }
-
-    juce::String startAndWaitForWindow(std::unique_ptr<SpawnedProcess>& program,
-                                       const juce::String& binary = NERROW_APP_BINARY)
-    {
-        program = start(binary);
+        program = start({NERROW_APP_BINARY});
         EXPECT_TRUE(program->started());
-        return waitForMainWindow(*program, nerrow::test::editorWindowPattern);
+        return waitForMainWindow(*program);
     }
 
     // The modes tree the settings file holds; invalid when there is none.
@@ -45,9 +37,10 @@ protected:
         return xml != nullptr ? juce::ValueTree::fromXml(*xml) : juce::ValueTree();
     }
 
+    // The atoms a property of the window lists, by name.
     juce::String property(const juce::String& windowId, const juce::String& name) const
     {
-        return desktop->run({"xprop", "-id", windowId, name});
+        return desktop->atomsOf(windowId, name).joinIntoString(" ");
     }
 
     void expectQuitsAndSaves(SpawnedProcess& program)
@@ -71,9 +64,9 @@ TEST_F(RealProgram, ShowsOneFixedSizeWindowWithMinimiseAndClose)
     const auto window = startAndWaitForWindow(program);
     ASSERT_TRUE(window.isNotEmpty()) << "no window appeared";
 
-    EXPECT_EQ(windowTitle, desktop->run({"xdotool", "getwindowname", window}).trim());
-    EXPECT_TRUE(
-        desktop->run({"xdotool", "getwindowgeometry", window}).contains("Geometry: 979x473"));
+    EXPECT_EQ(windowTitle, desktop->windowName(window));
+    EXPECT_EQ(juce::Rectangle<int>(mainWidth, mainHeight),
+              desktop->viewableArea(window).withZeroOrigin());
 
     // What the window manager lets a person do with it: no resizing, no maximising.
     const auto actions = property(window, "_NET_WM_ALLOWED_ACTIONS");
@@ -81,7 +74,24 @@ TEST_F(RealProgram, ShowsOneFixedSizeWindowWithMinimiseAndClose)
     EXPECT_TRUE(actions.contains("_NET_WM_ACTION_CLOSE")) << actions;
     EXPECT_FALSE(actions.contains("_NET_WM_ACTION_MAXIMIZE")) << actions;
     EXPECT_FALSE(actions.contains("_NET_WM_ACTION_RESIZE")) << actions;
-    EXPECT_EQ(1, desktop->findWindows(nerrow::test::editorWindowPattern).size());
+    EXPECT_EQ(1, desktop->findWindows(editorWindowPattern).size());
+}
+
+// The window manager frames the window; the frame, as a person sees it, is in the middle of the
+// screen, at every start.
+TEST_F(RealProgram, ComesUpCentredWithItsFrame)
+{
+    for (int run = 1; run <= 3; ++run)
+    {
+        SCOPED_TRACE("start " + juce::String(run));
+        std::unique_ptr<SpawnedProcess> program;
+        const auto window = startAndWaitForWindow(program);
+        ASSERT_TRUE(window.isNotEmpty()) << "no window appeared";
+        EXPECT_TRUE(isCentred(window));
+        program->sendSignal(SIGTERM);
+        int exitCode = -1;
+        ASSERT_TRUE(program->waitForExit(exitCode)) << "the program did not quit";
+    }
 }
 
 TEST_F(RealProgram, EscapeQuitsAndSavesTheModeMappings)
@@ -104,13 +114,9 @@ TEST_F(RealProgram, CloseButtonQuitsAndSavesTheModeMappings)
 
     // The window manager's close button sits at the right end of the title bar, above the
     // window's own area.
-    juce::StringPairArray geometry;
-    for (const auto& line : juce::StringArray::fromLines(desktop->run({"xwininfo", "-id", window})))
-        geometry.set(line.upToFirstOccurrenceOf(":", false, false).trim(),
-                     line.fromFirstOccurrenceOf(":", false, false).trim());
-    const int x =
-        geometry["Absolute upper-left X"].getIntValue() + geometry["Width"].getIntValue() - 8;
-    const int y = geometry["Absolute upper-left Y"].getIntValue() - 10;
+    const auto area = desktop->viewableArea(window);
+    const int x = area.getRight() - 8;
+    const int y = area.getY() - 10;
     desktop->run(
         {"xdotool", "mousemove", "--sync", juce::String(x), juce::String(y), "click", "1"});
     expectQuitsAndSaves(*program);
@@ -144,28 +150,31 @@ TEST_F(RealProgram, SecondStartBringsTheFirstWindowForwardAndLeavesTheSettingsAl
     juce::MemoryBlock settingsBefore;
     ASSERT_TRUE(folders.getSettingsFile().loadFileAsData(settingsBefore));
     const auto modifiedBefore = folders.getSettingsFile().getLastModificationTime();
-    desktop->run({"xdotool", "windowminimize", "--sync", window});
-    EXPECT_TRUE(property(window, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN"));
+    desktop->minimise(window);
+    ASSERT_TRUE(waitUntil(
+        [&] { return property(window, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN"); }))
+        << "the window was not minimised";
 
-    auto second = start(NERROW_APP_BINARY);
+    auto second = start({NERROW_APP_BINARY});
     int exitCode = -1;
     ASSERT_TRUE(second->waitForExit(exitCode)) << "the second start did not end";
     EXPECT_EQ(0, exitCode);
 
-    EXPECT_EQ(1, desktop->findWindows(nerrow::test::editorWindowPattern).size());
     juce::MemoryBlock settingsAfter;
     ASSERT_TRUE(folders.getSettingsFile().loadFileAsData(settingsAfter));
     EXPECT_EQ(settingsBefore, settingsAfter);
     EXPECT_EQ(modifiedBefore, folders.getSettingsFile().getLastModificationTime());
 
     // The first window is shown again and active.
-    EXPECT_TRUE(nerrow::test::waitUntil(
+    EXPECT_TRUE(waitUntil(
         [&]
         {
             return !property(window, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN") &&
-                   desktop->run({"xdotool", "getactivewindow"}).trim() == window;
+                   desktop->hasFocus(window);
         }))
         << property(window, "_NET_WM_STATE");
+    // Counted once the first is shown again: a minimised window is not on the screen.
+    EXPECT_EQ(1, desktop->findWindows(editorWindowPattern).size());
     EXPECT_TRUE(first->isRunning());
 }
 
@@ -195,9 +204,9 @@ TEST_F(RealProgram, StartWithoutADisplayEndsWithAnErrorAndLeavesTheSettingsAlone
 
 TEST_F(RealProgram, TwoStartsAtOnceLeaveExactlyOneRunning)
 {
-    auto first = start(NERROW_APP_BINARY);
-    auto second = start(NERROW_APP_BINARY);
-    const auto window = desktop->waitForWindow(nerrow::test::editorWindowPattern);
+    auto first = start({NERROW_APP_BINARY});
+    auto second = start({NERROW_APP_BINARY});
+    const auto window = desktop->waitForWindow(editorWindowPattern);
     ASSERT_TRUE(window.isNotEmpty());
     const auto area = desktop->viewableArea(window);
     EXPECT_EQ(area.getWidth(), mainWidth);
@@ -205,8 +214,7 @@ TEST_F(RealProgram, TwoStartsAtOnceLeaveExactlyOneRunning)
 
     // One of them hands over and ends; the other keeps its window.
     int exitCode = -1;
-    nerrow::test::waitUntil([&] { return !first->isRunning() || !second->isRunning(); },
-                            nerrow::test::appearTimeoutMs, 20);
+    waitUntil([&] { return !first->isRunning() || !second->isRunning(); }, appearTimeoutMs, 20);
     auto& ended = first->isRunning() ? *second : *first;
     auto& running = first->isRunning() ? *first : *second;
     ASSERT_TRUE(ended.waitForExit(0, exitCode)) << "neither start ended";
@@ -214,5 +222,5 @@ TEST_F(RealProgram, TwoStartsAtOnceLeaveExactlyOneRunning)
     // Not a wait for an event: the time in which a wrongly ending second one would be seen.
     juce::Thread::sleep(500);
     EXPECT_TRUE(running.isRunning());
-    EXPECT_EQ(1, desktop->findWindows(nerrow::test::editorWindowPattern).size());
+    EXPECT_EQ(1, desktop->findWindows(editorWindowPattern).size());
 }

@@ -63,12 +63,7 @@ protected:
                        "XDG_RUNTIME_DIR=" + otherFolders.getChildFile("runtime").getFullPathName(),
                        "HOME=" + otherFolders.getChildFile("home").getFullPathName()};
         command.add(binary);
-        juce::StringPairArray environment;
-        environment.set("DISPLAY", desktop->getDisplay());
-        environment.set("NERROW_SIM_LOG", simFolder.getChildFile("devices.log").getFullPathName());
-        environment.set("NERROW_SIM_SETTINGS",
-                        simFolder.getChildFile("settings").getFullPathName());
-        programs.push_back(std::make_unique<SpawnedProcess>(folders.wrap(command), environment));
+        programs.push_back(DesktopTest::start(command, simulatedBuildEnvironment()));
         EXPECT_TRUE(programs.back()->started());
         return *programs.back();
     }
@@ -90,7 +85,6 @@ protected:
     }
 
     nerrow::test::TempFolder otherFolders;
-    nerrow::test::TempFolder simFolder;
     juce::StringArray oldNames;
     // Ended, politely first, when the test ends.
     std::vector<std::unique_ptr<SpawnedProcess>> programs;
@@ -113,10 +107,10 @@ TEST_F(SingleInstance, EachUserAndEachBuildGetsExactlyOneInstance)
         expectHandsOver(NERROW_APP_BINARY, asOtherUser);
     }
     // The simulated build's later start leaves the running one's device log alone.
-    const auto deviceLog = simFolder.getChildFile("devices.log").loadFileAsString();
+    const auto deviceLog = simLog().loadFileAsString();
     EXPECT_TRUE(deviceLog.contains("keyboard ports"));
     expectHandsOver(NERROW_SIM_BINARY, false);
-    EXPECT_TRUE(simFolder.getChildFile("devices.log").loadFileAsString().startsWith(deviceLog));
+    EXPECT_TRUE(simLog().loadFileAsString().startsWith(deviceLog));
 
     EXPECT_EQ(3, desktop->findWindows(nerrow::test::editorWindowPattern).size());
     EXPECT_TRUE(other.isRunning());

@@ -17,7 +17,9 @@ constexpr int effectTimeoutMs = 30000;
 // The bound scaled by NERROW_TEST_TIMEOUT_SCALE.
 int scaledMs(int timeoutMs);
 
-// Polls the condition every pollMs until it holds or the scaled bound is up; its last value.
+// Polls the condition every pollMs until it holds or the scaled bound is up; its last value. The
+// message loop does not run meanwhile: a test with windows of its own waits with
+// waitUntilRunningMessages (tests/support/gui/ScreenInput.h).
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = effectTimeoutMs,
                int pollMs = 50);
 

@@ -65,15 +65,16 @@ TEST_F(DeviceDialogOnScreen, ClickingOkOnTheChosenDeviceEndsTheRunWithOne)
 TEST_F(DeviceDialogOnScreen, ChoosingAnotherDeviceFromTheListThenOk)
 {
     quorvale::DeviceSelectComponent panel(133, {});
-    const int result = run(panel, {[&]
-                                   {
-                                       clickOn(childControl(panel, {}));
-                                       ASSERT_TRUE(waitFor(popupOnScreen))
-                                           << "the list did not open";
-                                       xdotool({"key", "Up", "Return"});
-                                       ASSERT_TRUE(waitFor([] { return modalCount() == 1; }));
-                                       clickOn(childControl(panel, "OK"));
-                                   }});
+    const int result =
+        run(panel, {[&]
+                    {
+                        clickOn(childControl(panel, {}));
+                        ASSERT_TRUE(waitUntilRunningMessages(popupOnScreen))
+                            << "the list did not open";
+                        xdotool({"key", "Up", "Return"});
+                        ASSERT_TRUE(waitUntilRunningMessages([] { return modalCount() == 1; }));
+                        clickOn(childControl(panel, "OK"));
+                    }});
 
     EXPECT_EQ(result, 1);
     EXPECT_EQ(panel.getSelectedDeviceName(), "Other Synth");

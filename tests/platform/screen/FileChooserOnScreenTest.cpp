@@ -216,7 +216,7 @@ TEST_F(FileChooserOnScreen, TheDesktopDialogReturnsExactlyThePickedOrTypedFileIn
                 for (int attempt = 0; attempt < 3 && !gone(); ++attempt)
                 {
                     xdotool({"key", "Return"});
-                    if (waitFor(gone))
+                    if (waitUntilRunningMessages(gone))
                         break;
                 }
             });

@@ -87,9 +87,9 @@ TEST_F(ModalWindowStackOnScreen, ClicksOnTheBlockedMiddleWindowLeaveTheTopDialog
         const int before = blocked.count;
         const auto corner = wizard.getScreenPosition() + juce::Point<int>(20, 20);
         xdotool({"mousemove", juce::String(corner.x), juce::String(corner.y), "click", "1"});
-        waitFor([&] { return blocked.count > before; });
-        dialogInFront.push_back(
-            waitFor([&] { return stackPlace(dialog) > stackPlace(wizard); }, 2000));
+        waitUntilRunningMessages([&] { return blocked.count > before; });
+        dialogInFront.push_back(waitUntilRunningMessages(
+            [&] { return stackPlace(dialog) > stackPlace(wizard); }, 2000));
     };
     // One action each, so that each step waits for the one before it.
     const auto useDialog = [&]

@@ -32,7 +32,7 @@ protected:
 TEST_F(QueuedXEventsOnScreen, AnExposureReadDuringARoundTripIsPainted)
 {
     // Let the first paints pass, so that the count moves only for the exposure below.
-    waitFor([] { return false; }, 300);
+    waitUntilRunningMessages([] { return false; }, 300);
     const int before = counter.paints;
 
     XEvent event{};
@@ -47,7 +47,7 @@ TEST_F(QueuedXEventsOnScreen, AnExposureReadDuringARoundTripIsPainted)
     // exposure into its queue while waiting for the answer.
     window->getPeer()->isFocused();
 
-    EXPECT_TRUE(waitFor([&] { return counter.paints > before; }))
+    EXPECT_TRUE(waitUntilRunningMessages([&] { return counter.paints > before; }))
         << "the exposure stayed in Xlib's queue";
 }
 

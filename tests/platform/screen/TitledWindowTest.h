@@ -33,7 +33,7 @@ protected:
         // Opened once JUCE has set up Xlib.
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
-        ASSERT_TRUE(waitFor([this] { return readyForInput(*window); }))
+        ASSERT_TRUE(waitUntilRunningMessages([this] { return readyForInput(*window); }))
             << "the window never came up ready for input";
     }
 

@@ -117,9 +117,10 @@ TEST_P(UnchangedConfigureFilterOnScreen, AListStaysOpenUnlessTheWindowMovedOrRes
 {
     const auto& report = GetParam();
     // A list closes itself at once while no window of the program holds the input focus.
-    ASSERT_TRUE(waitFor([this] { return readyForInput(*window); })) << "the window had no focus";
+    ASSERT_TRUE(waitUntilRunningMessages([this] { return readyForInput(*window); }))
+        << "the window had no focus";
     clickOn(panel.box);
-    ASSERT_TRUE(waitFor(listOpen)) << "no list opened";
+    ASSERT_TRUE(waitUntilRunningMessages(listOpen)) << "no list opened";
 
     const auto bounds = serverBounds();
     sendConfigure({bounds.getX() + report.change.getX(), bounds.getY() + report.change.getY(),
@@ -127,12 +128,13 @@ TEST_P(UnchangedConfigureFilterOnScreen, AListStaysOpenUnlessTheWindowMovedOrRes
                    bounds.getHeight() + report.change.getHeight()});
     const int paints = panel.paints;
     sendExpose();
-    ASSERT_TRUE(waitFor([&] { return panel.paints > paints; })) << "the window did not repaint";
+    ASSERT_TRUE(waitUntilRunningMessages([&] { return panel.paints > paints; }))
+        << "the window did not repaint";
 
     if (report.listStaysOpen)
         EXPECT_TRUE(listOpen()) << "the list closed";
     else
-        EXPECT_TRUE(waitFor([] { return !listOpen(); })) << "the list stayed open";
+        EXPECT_TRUE(waitUntilRunningMessages([] { return !listOpen(); })) << "the list stayed open";
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, UnchangedConfigureFilterOnScreen, ::testing::ValuesIn(reports),

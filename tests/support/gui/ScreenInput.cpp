@@ -40,7 +40,7 @@ int xdotool(const juce::StringArray& arguments)
     return (int) process.getExitCode();
 }
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+bool waitUntilRunningMessages(const std::function<bool()>& condition, int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) scaledMs(timeoutMs);
     while (!condition() && juce::Time::getMillisecondCounter() < end)

@@ -27,7 +27,8 @@ int xdotool(const juce::StringArray& arguments);
 
 // Runs the message loop until the condition holds or the scaled bound is up; the condition's
 // value.
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = effectTimeoutMs);
+bool waitUntilRunningMessages(const std::function<bool()>& condition,
+                              int timeoutMs = effectTimeoutMs);
 
 // The child button with this caption, or with an empty caption the child combo box; throws
 // std::logic_error when there is none.
