@@ -121,8 +121,8 @@ Url redirectTarget(CURLU* from, long status, const std::string& location)
 
 // curl once per process, and a multi handle that keeps between requests the certificate store
 // curl builds from the system bundle and the connections a server leaves open. Building the
-// store counts in the connection time-out, and takes about a second under AddressSanitizer on
-// a busy machine.
+// store counts in the connection time-out, and under AddressSanitizer on a busy machine takes
+// seconds.
 struct CurlProcess
 {
     CurlProcess()

@@ -103,8 +103,9 @@ void runCatalogueRoad(const juce::String& baseUrl)
 {
     quorvale::setFirmwareServerBaseUrl(baseUrl);
 
-    // Under AddressSanitizer on a busy machine, reading the bundle takes about a second of a
-    // request's connection time-out; it is read once for the probe, the document and the file.
+    // Under AddressSanitizer on a busy machine, building the certificate store from the bundle can
+    // take longer than a request's connection time-out: it is read once, for the probe, the
+    // document and the file together.
     FileOpens bundleOpens(systemBundle);
     ASSERT_TRUE(bundleOpens.isWatching());
 
