@@ -45,6 +45,9 @@ TEST(HttpTransferRedirect, OnlyHttpsToHttpsOrWithinAPlainHttpBaseIsFollowed)
          nullptr},
         {"http://127.0.0.1:8080/", "http://127.0.0.1:8080/a.xml", 302, "/x:8080/b.xml",
          "http://127.0.0.1:8080/x:8080/b.xml"},
+        // A blank is encoded, as curl does when it follows a redirect itself.
+        {"https://fw.example/", "https://fw.example/a.xml", 302, "/new dir/b.xml",
+         "https://fw.example/new%20dir/b.xml"},
     };
 
     for (const auto& c : cases)
