@@ -56,21 +56,9 @@ bool isServerReachable(const juce::URL& url)
 {
     for (int attempt = 0; attempt < probeAttempts; ++attempt)
     {
-        auto address = url;
-        for (int redirects = 0; redirects <= HttpTransfer::maxRedirects; ++redirects)
-        {
-            juce::WebInputStream stream(address, false);
-            stream.withConnectionTimeout(probeConnectionTimeoutMs).withNumRedirectsToFollow(0);
-            if (!stream.connect(nullptr))
-                break;
-
-            const int status = stream.getStatusCode();
-            if (status >= 200 && status <= 299)
-                return true;
-
-            if (!HttpTransfer::followAllowedRedirect(address, stream))
-                break;
-        }
+        const int status = HttpTransfer::probe(url, probeConnectionTimeoutMs);
+        if (status >= 200 && status <= 299)
+            return true;
 
         waitWithMessageLoop(probeRetryWaitMs);
     }

@@ -11,9 +11,10 @@ namespace quorvale
 {
 
 // One HTTP GET on a worker thread, streamed into an output stream, while the message thread
-// keeps running its message loop. It succeeds only with a 2xx status, the whole announced
-// length and at most the byte limit; a stalled server, the overall deadline or the caller
-// ends it.
+// keeps running its message loop. libcurl does the request; redirects are followed one hop at a
+// time, each checked by allowedRedirect. It succeeds only with a 2xx status, the whole announced
+// length and at most the byte limit; a stalled server, the overall deadline or the caller ends
+// it.
 class HttpTransfer : private juce::Thread
 {
 public:
@@ -30,15 +31,18 @@ public:
     // Redirects followed, as the catalogue probe does.
     static constexpr int maxRedirects = 5;
 
-    // Where a redirect answer from an address leads, when that may be followed: from https to
-    // https, or within the server's base address when the build set a plain-http one. JUCE (through
-    // curl) would follow any redirect to any protocol, so streams are opened with none followed
-    // and each Location is checked here.
-    static std::optional<juce::URL> allowedRedirect(const juce::URL& from, int status,
-                                                    const juce::String& location);
-    // Moves the address on to where the answer's redirect leads, when that may be followed;
-    // false, leaving it, otherwise.
-    static bool followAllowedRedirect(juce::URL& address, juce::WebInputStream& answer);
+    // Where a redirect answer from an address leads (a Location relative to from is resolved),
+    // when that may be followed: from https to https, or within the server's base address when
+    // the build set a plain-http one. Addresses are read by curl's own URL parser, so the scheme,
+    // host and port compared are those curl would connect to.
+    static std::optional<juce::String> allowedRedirect(const juce::String& from, int status,
+                                                       const juce::String& location);
+
+    // The status of the answer to a GET on url after the allowed redirects, its body left
+    // unread; 0 when no answer came. On the calling thread: connecting, or any stretch of
+    // stallMs below 100 bytes a second, ends it.
+    static int probe(const juce::URL& url, int stallMs);
+
     // How often the waiting thread looks at the worker.
     static constexpr int pollIntervalMs = 32;
 
@@ -54,6 +58,8 @@ public:
     juce::Result perform(const std::function<bool()>& cancelRequested = {});
 
 private:
+    class Request;
+
     enum class Stop
     {
         none,
@@ -63,17 +69,13 @@ private:
 
     void run() override;
     juce::Result transfer();
-    // Opens the stream on the address, following the allowed redirects.
-    juce::Result connect();
-    juce::Result stoppedResult() const;
     void stop(Stop reason);
 
-    const juce::URL url;
+    const juce::String url;
     const Limits limits;
     juce::OutputStream& destination;
 
-    juce::CriticalSection streamLock;
-    std::unique_ptr<juce::WebInputStream> stream;
+    const std::unique_ptr<Request> request;
     std::atomic<Stop> stopReason{Stop::none};
     std::atomic<bool> finished{false};
     juce::Result result{juce::Result::ok()};

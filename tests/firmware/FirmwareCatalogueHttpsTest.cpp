@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 // The catalogue road over HTTPS with certificates verified. curl trusts only the system bundle,
@@ -61,10 +62,52 @@ juce::String whyNotHere()
     return {};
 }
 
+// How often a file is opened from now on, by anyone. Closes are watched too: inotify merges an
+// event into the same one before it when that was not read yet.
+class FileOpens
+{
+public:
+    explicit FileOpens(const juce::File& file)
+        : watcher(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          watch(watcher < 0 ? -1
+                            : ::inotify_add_watch(watcher, file.getFullPathName().toRawUTF8(),
+                                                  IN_OPEN | IN_CLOSE))
+    {
+    }
+    ~FileOpens() { ::close(watcher); }
+
+    bool isWatching() const { return watch >= 0; }
+
+    int count()
+    {
+        alignas(inotify_event) char events[4096];
+        ssize_t length = 0;
+        while ((length = ::read(watcher, events, sizeof events)) > 0)
+            for (ssize_t at = 0; at < length;)
+            {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                opens += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+                at += (ssize_t) (sizeof(inotify_event) + event->len);
+            }
+        return opens;
+    }
+
+private:
+    int watcher;
+    int watch;
+    int opens = 0;
+};
+
 // Inside the namespace: the whole catalogue road against the server the parent runs.
 void runCatalogueRoad(const juce::String& baseUrl)
 {
     quorvale::setFirmwareServerBaseUrl(baseUrl);
+
+    // Under AddressSanitizer on a busy machine, building the certificate store from the bundle can
+    // take longer than a request's connection time-out: it is read once, for the probe, the
+    // document and the file together.
+    FileOpens bundleOpens(systemBundle);
+    ASSERT_TRUE(bundleOpens.isWatching());
 
     juce::ValueTree firmwares("firmwares");
     const auto fetched = quorvale::fetchFirmwareCatalogue(133, firmwares);
@@ -76,6 +119,8 @@ void runCatalogueRoad(const juce::String& baseUrl)
     const auto downloaded = quorvale::downloadFirmwareFile(
         quorvale::firmwareFileUrl(firmwares.getChild(0)["fw"].toString()), target);
     ASSERT_TRUE(downloaded.wasOk()) << downloaded.getErrorMessage();
+
+    EXPECT_EQ(bundleOpens.count(), 1);
 
     juce::MemoryBlock received;
     target.loadFileAsData(received);

@@ -179,6 +179,11 @@ TEST(FirmwareCatalogue, ServerFaultsGiveTheirResultAndLeaveTheTreeAlone)
         {"too many redirects", {"/firmware.xml=redirect-loop"}, mixedCatalogue, unavailable, 18},
         {"one redirect", {"/firmware.xml=redirect:/moved.xml"}, mixedCatalogue, nullptr, 4},
         {"relative redirect", {"/firmware.xml=redirect:moved.xml"}, mixedCatalogue, nullptr, 4},
+        {"Location as the first header",
+         {"/firmware.xml=redirect-first:/moved.xml"},
+         mixedCatalogue,
+         nullptr,
+         4},
         {"redirect to ftp",
          {"/firmware.xml=redirect:ftp://127.0.0.1/moved.xml"},
          mixedCatalogue,
@@ -199,6 +204,11 @@ TEST(FirmwareCatalogue, ServerFaultsGiveTheirResultAndLeaveTheTreeAlone)
         {"malformed XML", {}, "<catalogue><firmware pid=\"133\"></catalogue>", connectionError, 2},
         {"empty body", {}, "", connectionError, 2},
         {"short body", {"/firmware.xml#2=short:200"}, mixedCatalogue, connectionError, 2},
+        {"largest length announced",
+         {"/firmware.xml=length:9223372036854775807"},
+         mixedCatalogue,
+         connectionError,
+         2},
         {"slow answer", {"/firmware.xml=delay:700"}, mixedCatalogue, nullptr, 2},
         {"no length", {"/firmware.xml=no-length"}, mixedCatalogue, nullptr, 2},
         {"stalled document", {"/firmware.xml#2=stall"}, mixedCatalogue, connectionError, 2},
@@ -235,6 +245,26 @@ TEST(FirmwareCatalogue, ServerFaultsGiveTheirResultAndLeaveTheTreeAlone)
         EXPECT_EQ(server.getRequests().size(), c.requests)
             << c.name << ": " << server.getRequests().joinIntoString(", ");
     }
+}
+
+TEST(FirmwareCatalogue, RedirectWhoseBaseAddressIsUserinfoLeavesTheOtherServerAlone)
+{
+    CatalogueServer other;
+    ASSERT_TRUE(other.isRunning());
+    other.writeFile("firmware.xml", mixedCatalogue);
+
+    // The Location begins with the base address, which curl reads as userinfo before the other
+    // server's address.
+    CatalogueServer server(juce::StringArray(
+        "/firmware.xml=redirect:http://127.0.0.1:{port}@" +
+        other.getBaseUrl().fromFirstOccurrenceOf("//", false, false) + "firmware.xml"));
+    ASSERT_TRUE(server.isRunning());
+    quorvale::setFirmwareServerBaseUrl(server.getBaseUrl());
+
+    juce::ValueTree firmwares("firmwares");
+    EXPECT_EQ(fetchFirmwareCatalogue(133, firmwares).getErrorMessage(), unavailable);
+    EXPECT_EQ(server.countRequests("/firmware.xml"), 3);
+    EXPECT_TRUE(other.getRequests().isEmpty()) << other.getRequests().joinIntoString(", ");
 }
 
 TEST(FirmwareCatalogue, HostileDocumentsAreRefusedAndLeaveTheTreeAlone)

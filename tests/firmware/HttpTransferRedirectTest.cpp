@@ -38,19 +38,29 @@ TEST(HttpTransferRedirect, OnlyHttpsToHttpsOrWithinAPlainHttpBaseIsFollowed)
         {"http://127.0.0.1:8080/", "http://elsewhere.example/a.xml", 302, "/b.xml", nullptr},
         {"https://fw.example/", "http://fw.example/a.xml", 302, "https://fw.example/b.xml",
          nullptr},
+        // Read as curl reads them: userinfo before another server, the base host on port 80.
+        {"http://127.0.0.1:8080/", "http://127.0.0.1:8080/a.xml", 302,
+         "http://127.0.0.1:8080@127.0.0.1:8081/b.xml", nullptr},
+        {"http://127.0.0.1:8080/", "http://127.0.0.1:8080/a.xml", 302, "http://127.0.0.1/x:8080",
+         nullptr},
+        {"http://127.0.0.1:8080/", "http://127.0.0.1:8080/a.xml", 302, "/x:8080/b.xml",
+         "http://127.0.0.1:8080/x:8080/b.xml"},
+        // A blank is encoded, as curl does when it follows a redirect itself.
+        {"https://fw.example/", "https://fw.example/a.xml", 302, "/new dir/b.xml",
+         "https://fw.example/new%20dir/b.xml"},
     };
 
     for (const auto& c : cases)
     {
         quorvale::setFirmwareServerBaseUrl(c.base);
-        const auto to = HttpTransfer::allowedRedirect(juce::URL(c.from), c.status, c.location);
+        const auto to = HttpTransfer::allowedRedirect(c.from, c.status, c.location);
         const auto what = juce::String(c.from) + " -> " + c.location;
         if (c.expected == nullptr)
-            EXPECT_FALSE(to.has_value()) << what << " gave " << to->toString(true);
+            EXPECT_FALSE(to.has_value()) << what << " gave " << *to;
         else
         {
             ASSERT_TRUE(to.has_value()) << what;
-            EXPECT_EQ(to->toString(true), c.expected) << what;
+            EXPECT_EQ(*to, c.expected) << what;
         }
     }
 }
