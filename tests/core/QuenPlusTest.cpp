@@ -206,7 +206,8 @@ TEST_F(QuenPlusHostileSettings, AFileInflatingPast16MiBLeavesTheDefaults)
 
 TEST_F(QuenPlusHostileSettings, AKeyThatIsNotUtf8LeavesTheDefaults)
 {
-    writeCompressedSettings(settingsFile(), "mo\xC0des", defaultModesText().toStdString());
+    writeCompressedSettings(settingsFile(), std::string("mo") + '\xC0' + "des",
+                            defaultModesText().toStdString());
     expectDefaultsAndTheFileKept();
 }
 
