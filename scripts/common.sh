@@ -60,12 +60,21 @@ ensure_packages() {
         || die "could not install: ${missing[*]}"
 }
 
-# build <dir> [cmake options...]
-build() {
-    local dir="$1"
-    shift
-    cmake -S "$ROOT" -B "$ROOT/$dir" "$@" >/dev/null || die "cmake could not configure $dir"
-    cmake --build "$ROOT/$dir" -j "$JOBS" || die "the build in $dir failed"
+# build <preset>: configures and builds one of the configurations in CMakePresets.json (cmake
+# finds presets in the current folder, hence the subshell).
+build() (
+    local preset="$1"
+    cd "$ROOT"
+    cmake --preset "$preset" >/dev/null || die "cmake could not configure the $preset preset"
+    cmake --build --preset "$preset" -j "$JOBS" || die "the build of the $preset preset failed"
+)
+
+# The build folder of a preset, as CMakePresets.json names it.
+build_folder() {
+    case "$1" in
+        default | ci) echo build ;;
+        *) echo "build-$1" ;;
+    esac
 }
 
 # screenshot_window <program> <picture>: on the current display, under a window manager, starts

@@ -174,7 +174,6 @@ private:
     std::mutex mutex;
     Faults faults;
     bool upgradeMode = false;
-    bool leaving = false;
     int outputPort = 0;
     int inputPort = 0;
     std::vector<int> furtherOutputPorts;

@@ -8,7 +8,7 @@ namespace nerrow::test
 {
 
 // The editor's main window, by the start of its title; the version follows.
-inline const juce::String editorWindowPattern = "^Tessark S \\(Ambrel III\\) Wrem";
+inline const juce::String editorWindowPattern = "^" NERROW_PRODUCT_NAME_PATTERN;
 
 // The editor's window: the size of its client area.
 inline constexpr int mainWidth = 979;

@@ -13,7 +13,7 @@ using namespace nerrow::test;
 namespace
 {
 
-const juce::String windowTitle = "Tessark S (Ambrel III) Wrem V1.19";
+const juce::String windowTitle = NERROW_PRODUCT_NAME " V" NERROW_VERSION;
 
 // The real program on a display of its own with a window manager, its settings and
 // single-instance lock in private folders.

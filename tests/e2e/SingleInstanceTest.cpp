@@ -34,8 +34,8 @@ protected:
             makeFolderOfOtherUser(otherFolders.getChildFile(name));
 
         for (const auto& name :
-             {"juceAppLock_Tessark S (Ambrel III) Wrem", "Tessark S (Ambrel III) Wrem.0.socket",
-              "Tessark S (Ambrel III) Wrem.65534.socket"})
+             {"juceAppLock_" NERROW_PRODUCT_NAME, NERROW_PRODUCT_NAME ".0.socket",
+              NERROW_PRODUCT_NAME ".65534.socket"})
         {
             const auto file = folders.getLockFolder().getChildFile(name);
             ASSERT_TRUE(file.replaceWithText("not yours"));

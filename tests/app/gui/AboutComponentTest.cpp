@@ -32,9 +32,9 @@ TEST(AboutComponent, ShowsTitleVersionNoticeAndLink)
     ASSERT_NE(copyright, nullptr);
     ASSERT_NE(link, nullptr);
 
-    EXPECT_EQ(title->getText(), "Tessark S (Ambrel III) Wrem");
+    EXPECT_EQ(title->getText(), NERROW_PRODUCT_NAME);
     // A small "v" here, unlike the window title's "V".
-    EXPECT_EQ(version->getText(), "v1.19 Build 37");
+    EXPECT_EQ(version->getText(), "v" NERROW_VERSION " Build 37");
     EXPECT_EQ(copyright->getText().length(), copyrightTextLength);
     EXPECT_GT(copyrightTextLength, 0);
 

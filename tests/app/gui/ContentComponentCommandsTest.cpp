@@ -307,7 +307,7 @@ TEST_F(ContentComponentCommandsTest, HelpKeyAndLogoOpenTheAboutBoxButTheBannerDo
     dialogs.onLaunchAsync = [&opened](juce::DialogWindow::LaunchOptions& options)
     {
         ++opened;
-        EXPECT_EQ(options.dialogTitle, "About Tessark S (Ambrel III) Wrem");
+        EXPECT_EQ(options.dialogTitle, "About " NERROW_PRODUCT_NAME);
         EXPECT_NE(dynamic_cast<AboutComponent*>(options.content.get()), nullptr);
         EXPECT_TRUE(options.escapeKeyTriggersCloseButton);
         EXPECT_FALSE(options.useNativeTitleBar);

@@ -20,9 +20,9 @@ protected:
 
 TEST_F(MainWindowTest, FixedSizeNativeWindowWithMinimiseAndCloseAroundThePanel)
 {
-    MainApp::MainWindow window("Tessark S (Ambrel III) Wrem V1.19");
+    MainApp::MainWindow window(NERROW_PRODUCT_NAME " V" NERROW_VERSION);
 
-    EXPECT_EQ(juce::String("Tessark S (Ambrel III) Wrem V1.19"), window.getName());
+    EXPECT_EQ(juce::String(NERROW_PRODUCT_NAME " V" NERROW_VERSION), window.getName());
     EXPECT_TRUE(window.isUsingNativeTitleBar());
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.isResizable());

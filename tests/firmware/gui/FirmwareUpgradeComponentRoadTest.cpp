@@ -17,17 +17,17 @@ namespace
 
 const char* const unitName = "Tessark 4S (Ambrel III)";
 
-class UpgradeRoadTest : public StepFixture
+class FirmwareUpgradeComponentRoadTest : public StepFixture
 {
 protected:
-    UpgradeRoadTest()
+    FirmwareUpgradeComponentRoadTest()
     {
         loadStepGuard = false;
         abortRequested = false;
         repeatMode = false;
     }
 
-    ~UpgradeRoadTest() override { automaticMode = false; }
+    ~FirmwareUpgradeComponentRoadTest() override { automaticMode = false; }
 
     static SimUpgradeableDevice::Settings unitInNormalMode()
     {
@@ -58,7 +58,7 @@ protected:
 
 } // namespace
 
-TEST_F(UpgradeRoadTest, CatalogueImageReachesTheUnitInTheAutomaticMode)
+TEST_F(FirmwareUpgradeComponentRoadTest, CatalogueImageReachesTheUnitInTheAutomaticMode)
 {
     CatalogueServer server;
     ASSERT_TRUE(server.isRunning());
@@ -90,7 +90,7 @@ TEST_F(UpgradeRoadTest, CatalogueImageReachesTheUnitInTheAutomaticMode)
                                  "GET /tessark/Tessark%204S%20VST%201.06.bin"}));
 }
 
-TEST_F(UpgradeRoadTest, LocalFileReachesTheUnitStepByStep)
+TEST_F(FirmwareUpgradeComponentRoadTest, LocalFileReachesTheUnitStepByStep)
 {
     SimUpgradeableDevice device(backend, unitInNormalMode());
     answerDialogs(pressOk());

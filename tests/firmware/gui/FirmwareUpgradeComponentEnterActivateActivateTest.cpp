@@ -9,7 +9,7 @@ namespace
 
 constexpr const char* upgradeDisplay = "Quorvale firmware upgrade manager";
 
-class ActivateStepTest : public StepFixture
+class FirmwareUpgradeComponentEnterActivateActivateTest : public StepFixture
 {
 protected:
     static SimUpgradeableDevice::Settings unit(const juce::String& name,
@@ -39,7 +39,7 @@ protected:
 
 } // namespace
 
-TEST_F(ActivateStepTest, OpensTheChosenUpgradePort)
+TEST_F(FirmwareUpgradeComponentEnterActivateActivateTest, OpensTheChosenUpgradePort)
 {
     SimUpgradeableDevice device(backend, unit("Tessark 4S (Ambrel III)"));
     reachActivate(134, "Tessark 4S (Ambrel III)");
@@ -57,7 +57,8 @@ TEST_F(ActivateStepTest, OpensTheChosenUpgradePort)
     EXPECT_EQ(backend.getOpenInputCount(), 1);
 }
 
-TEST_F(ActivateStepTest, TheVariantProductsFollowTheDigitBeforeTheFirstDot)
+TEST_F(FirmwareUpgradeComponentEnterActivateActivateTest,
+       TheVariantProductsFollowTheDigitBeforeTheFirstDot)
 {
     struct Case
     {
@@ -92,7 +93,7 @@ TEST_F(ActivateStepTest, TheVariantProductsFollowTheDigitBeforeTheFirstDot)
     }
 }
 
-TEST_F(ActivateStepTest, TheVariantSwitchKeepsTheEarlierProduct)
+TEST_F(FirmwareUpgradeComponentEnterActivateActivateTest, TheVariantSwitchKeepsTheEarlierProduct)
 {
     SimUpgradeableDevice device(backend, unit("Castrel Air RX", "Quorvale firmware upgrade V1.00"));
     reachActivate(2052, "Castrel Air RX");
@@ -107,7 +108,8 @@ TEST_F(ActivateStepTest, TheVariantSwitchKeepsTheEarlierProduct)
     EXPECT_EQ(wizard().getCurrentProductId(), 2052);
 }
 
-TEST_F(ActivateStepTest, APortThatDoesNotOpenBothWaysGetsTheMidiDeviceBox)
+TEST_F(FirmwareUpgradeComponentEnterActivateActivateTest,
+       APortThatDoesNotOpenBothWaysGetsTheMidiDeviceBox)
 {
     for (bool outputOnly : {true, false})
     {
@@ -138,7 +140,7 @@ TEST_F(ActivateStepTest, APortThatDoesNotOpenBothWaysGetsTheMidiDeviceBox)
     }
 }
 
-TEST_F(ActivateStepTest, APortGoneBeforeItIsTakenGetsTheStep3Box)
+TEST_F(FirmwareUpgradeComponentEnterActivateActivateTest, APortGoneBeforeItIsTakenGetsTheStep3Box)
 {
     SimUpgradeableDevice device(backend, unit("Tessark 4S (Ambrel III)"));
     reachActivate(134, "Tessark 4S (Ambrel III)");
@@ -160,7 +162,8 @@ TEST_F(ActivateStepTest, APortGoneBeforeItIsTakenGetsTheStep3Box)
     EXPECT_EQ(enabledButtons(wizard()), juce::StringArray({"Connect", "Enter", "Activate"}));
 }
 
-TEST_F(ActivateStepTest, CancelLeavesTheStepWithConnectEnabledAgain)
+TEST_F(FirmwareUpgradeComponentEnterActivateActivateTest,
+       CancelLeavesTheStepWithConnectEnabledAgain)
 {
     SimUpgradeableDevice device(backend, unit("Tessark 4S (Ambrel III)"));
     reachActivate(134, "Tessark 4S (Ambrel III)");
@@ -175,7 +178,7 @@ TEST_F(ActivateStepTest, CancelLeavesTheStepWithConnectEnabledAgain)
     EXPECT_TRUE(messageBoxes().empty());
 }
 
-TEST_F(ActivateStepTest, TwoUnitsInUpgradeModeAreRefused)
+TEST_F(FirmwareUpgradeComponentEnterActivateActivateTest, TwoUnitsInUpgradeModeAreRefused)
 {
     SimUpgradeableDevice device(backend, unit("Tessark 4S (Ambrel III)"));
     reachActivate(134, "Tessark 4S (Ambrel III)");
@@ -195,7 +198,8 @@ TEST_F(ActivateStepTest, TwoUnitsInUpgradeModeAreRefused)
     EXPECT_EQ(wizard().getCurrentStep(), 1);
 }
 
-TEST_F(ActivateStepTest, AutomaticModeGoesOnToTheFirmwareChoiceWheneverAPortWasChosen)
+TEST_F(FirmwareUpgradeComponentEnterActivateActivateTest,
+       AutomaticModeGoesOnToTheFirmwareChoiceWheneverAPortWasChosen)
 {
     struct Case
     {

@@ -18,7 +18,7 @@ Bytes bytesOf(const juce::MidiMessage& message)
     return Bytes(data, data + message.getRawDataSize());
 }
 
-class EnterStepTest : public StepFixture
+class FirmwareUpgradeComponentEnterActivateEnterTest : public StepFixture
 {
 protected:
     static SimUpgradeableDevice::Settings unit(const juce::String& name, double enterDelayMs)
@@ -46,7 +46,8 @@ protected:
 
 } // namespace
 
-TEST_F(EnterStepTest, SendsTheStartMarkerBeforeEachOfTheProductsMessages)
+TEST_F(FirmwareUpgradeComponentEnterActivateEnterTest,
+       SendsTheStartMarkerBeforeEachOfTheProductsMessages)
 {
     // A device that stays in its normal mode receives every attempt.
     SimUpgradeableDevice device(backend, unit("Tess-Ark 4", 0));
@@ -68,7 +69,7 @@ TEST_F(EnterStepTest, SendsTheStartMarkerBeforeEachOfTheProductsMessages)
     EXPECT_EQ(received[1].timeMs, received[0].timeMs);
 }
 
-TEST_F(EnterStepTest, WaitsForTheUpgradePortThroughItsAttempts)
+TEST_F(FirmwareUpgradeComponentEnterActivateEnterTest, WaitsForTheUpgradePortThroughItsAttempts)
 {
     struct Case
     {
@@ -114,7 +115,7 @@ TEST_F(EnterStepTest, WaitsForTheUpgradePortThroughItsAttempts)
     }
 }
 
-TEST_F(EnterStepTest, TheFailureBoxAndItsAbsenceInTheRepeatMode)
+TEST_F(FirmwareUpgradeComponentEnterActivateEnterTest, TheFailureBoxAndItsAbsenceInTheRepeatMode)
 {
     SimUpgradeableDevice device(backend, unit(keyboard, 0));
     auto faults = device.getFaults();
@@ -134,7 +135,7 @@ TEST_F(EnterStepTest, TheFailureBoxAndItsAbsenceInTheRepeatMode)
     repeatMode = false;
 }
 
-TEST_F(EnterStepTest, EscapeDuringThePollsEndsTheStepAtTheNextPoll)
+TEST_F(FirmwareUpgradeComponentEnterActivateEnterTest, EscapeDuringThePollsEndsTheStepAtTheNextPoll)
 {
     SimUpgradeableDevice device(backend, unit(keyboard, 0));
     auto faults = device.getFaults();
@@ -152,7 +153,8 @@ TEST_F(EnterStepTest, EscapeDuringThePollsEndsTheStepAtTheNextPoll)
     EXPECT_EQ(messageBoxTexts(), juce::StringArray(unableText));
 }
 
-TEST_F(EnterStepTest, AUnitAlreadyInUpgradeModeIsEnteredWithoutAMessage)
+TEST_F(FirmwareUpgradeComponentEnterActivateEnterTest,
+       AUnitAlreadyInUpgradeModeIsEnteredWithoutAMessage)
 {
     SimUpgradeableDevice device(backend, unitInUpgradeMode());
     open(134);
@@ -169,7 +171,8 @@ TEST_F(EnterStepTest, AUnitAlreadyInUpgradeModeIsEnteredWithoutAMessage)
     EXPECT_EQ(wizard().getCurrentStep(), 1);
 }
 
-TEST_F(EnterStepTest, AnOutputThatDoesNotOpenCountsAsEnteredOnlyWithAnUpgradePortPresent)
+TEST_F(FirmwareUpgradeComponentEnterActivateEnterTest,
+       AnOutputThatDoesNotOpenCountsAsEnteredOnlyWithAnUpgradePortPresent)
 {
     for (bool upgradePortPresent : {false, true})
     {
@@ -195,7 +198,7 @@ TEST_F(EnterStepTest, AnOutputThatDoesNotOpenCountsAsEnteredOnlyWithAnUpgradePor
     }
 }
 
-TEST_F(EnterStepTest, PollsCountAnUpgradePortInAnyLetterCase)
+TEST_F(FirmwareUpgradeComponentEnterActivateEnterTest, PollsCountAnUpgradePortInAnyLetterCase)
 {
     auto settings = unit(keyboard, 300);
     settings.upgradeOutputName = "QUORVALE FIRMWARE UPGRADE";
@@ -206,7 +209,8 @@ TEST_F(EnterStepTest, PollsCountAnUpgradePortInAnyLetterCase)
     EXPECT_EQ(wizard().getCurrentStep(), 1);
 }
 
-TEST_F(EnterStepTest, TolerantModeGoesOnWithTheMakersPortThatNeverEnters)
+TEST_F(FirmwareUpgradeComponentEnterActivateEnterTest,
+       TolerantModeGoesOnWithTheMakersPortThatNeverEnters)
 {
     SimUpgradeableDevice device(backend, unit("QUORVALE USB Midi", 0));
     auto faults = device.getFaults();
@@ -227,7 +231,8 @@ TEST_F(EnterStepTest, TolerantModeGoesOnWithTheMakersPortThatNeverEnters)
     EXPECT_EQ(deviceDialogs.size(), 1u) << "no Activate follows";
 }
 
-TEST_F(EnterStepTest, TheBootLoaderProductOnlyCountsItsUnitsAndFails)
+TEST_F(FirmwareUpgradeComponentEnterActivateEnterTest,
+       TheBootLoaderProductOnlyCountsItsUnitsAndFails)
 {
     // No port name identifies the product: the tolerant mode takes the maker's port for it.
     SimUpgradeableDevice device(backend, unit("QUORVALE USB Midi", 0));

@@ -24,10 +24,10 @@ juce::MemoryBlock asBlock(const std::vector<std::uint8_t>& bytes)
     return {bytes.data(), bytes.size()};
 }
 
-class SelectFirmwareStepTest : public WizardFixture
+class FirmwareUpgradeComponentSelectFirmwareTest : public WizardFixture
 {
 protected:
-    SelectFirmwareStepTest()
+    FirmwareUpgradeComponentSelectFirmwareTest()
     {
         loadStepGuard = false;
         abortRequested = false;
@@ -94,7 +94,8 @@ protected:
 
 } // namespace
 
-TEST_F(SelectFirmwareStepTest, CatalogueRoadDownloadsTheChosenVersionIntoTheEngine)
+TEST_F(FirmwareUpgradeComponentSelectFirmwareTest,
+       CatalogueRoadDownloadsTheChosenVersionIntoTheEngine)
 {
     startServer();
     open(true);
@@ -117,7 +118,7 @@ TEST_F(SelectFirmwareStepTest, CatalogueRoadDownloadsTheChosenVersionIntoTheEngi
     EXPECT_FALSE(wizardBusy);
 }
 
-TEST_F(SelectFirmwareStepTest, EachRoadLeavesTheStepAndTheImageAsItShould)
+TEST_F(FirmwareUpgradeComponentSelectFirmwareTest, EachRoadLeavesTheStepAndTheImageAsItShould)
 {
     enum class Image
     {
@@ -274,7 +275,7 @@ TEST_F(SelectFirmwareStepTest, EachRoadLeavesTheStepAndTheImageAsItShould)
     }
 }
 
-TEST_F(SelectFirmwareStepTest, AutomaticModeChainsIntoUpgradeOnlyWhereItShould)
+TEST_F(FirmwareUpgradeComponentSelectFirmwareTest, AutomaticModeChainsIntoUpgradeOnlyWhereItShould)
 {
     const struct
     {
@@ -330,7 +331,7 @@ TEST_F(SelectFirmwareStepTest, AutomaticModeChainsIntoUpgradeOnlyWhereItShould)
     }
 }
 
-TEST_F(SelectFirmwareStepTest, EscapeDuringTheDownloadCancelsItAndStopsTheChain)
+TEST_F(FirmwareUpgradeComponentSelectFirmwareTest, EscapeDuringTheDownloadCancelsItAndStopsTheChain)
 {
     // An Escape pressed earlier in the wizard's life leaves abortRequested set; the next one
     // must still end a download.
@@ -373,7 +374,7 @@ TEST_F(SelectFirmwareStepTest, EscapeDuringTheDownloadCancelsItAndStopsTheChain)
     }
 }
 
-TEST_F(SelectFirmwareStepTest, GuardKeepsASecondStartOutExceptInAutomaticMode)
+TEST_F(FirmwareUpgradeComponentSelectFirmwareTest, GuardKeepsASecondStartOutExceptInAutomaticMode)
 {
     startServer({"/firmware.xml=delay:400"});
     open(true);

@@ -17,7 +17,7 @@ constexpr const char* stillInUpgradeMode =
     "It looks like your device is still in firmware upgrade mode. \nPlease turn off and turn on "
     "the device and try again.";
 
-class ConnectStepTest : public StepFixture
+class FirmwareUpgradeComponentConnectTest : public StepFixture
 {
 protected:
     SimUpgradeableDevice::Settings keyboardUnit()
@@ -39,7 +39,7 @@ protected:
 
 } // namespace
 
-TEST_F(ConnectStepTest, WaitsForACandidatePortInPassesWithTheCountInTheTitle)
+TEST_F(FirmwareUpgradeComponentConnectTest, WaitsForACandidatePortInPassesWithTheCountInTheTitle)
 {
     for (bool automatic : {false, true})
     {
@@ -64,7 +64,7 @@ TEST_F(ConnectStepTest, WaitsForACandidatePortInPassesWithTheCountInTheTitle)
     }
 }
 
-TEST_F(ConnectStepTest, WhichInputsEndTheWait)
+TEST_F(FirmwareUpgradeComponentConnectTest, WhichInputsEndTheWait)
 {
     struct Case
     {
@@ -100,7 +100,7 @@ TEST_F(ConnectStepTest, WhichInputsEndTheWait)
     }
 }
 
-TEST_F(ConnectStepTest, EscapeEndsTheWaitAtTheNextTry)
+TEST_F(FirmwareUpgradeComponentConnectTest, EscapeEndsTheWaitAtTheNextTry)
 {
     open(134);
     onDeviceDialog(pressCancel());
@@ -115,7 +115,7 @@ TEST_F(ConnectStepTest, EscapeEndsTheWaitAtTheNextTry)
     EXPECT_EQ(deviceDialogs.size(), 1u);
 }
 
-TEST_F(ConnectStepTest, TheChosenProductGoesOnToEnter)
+TEST_F(FirmwareUpgradeComponentConnectTest, TheChosenProductGoesOnToEnter)
 {
     SimUpgradeableDevice unit(backend, keyboardUnit());
     backend.addOutputPort("Other Synth", nullptr);
@@ -136,7 +136,8 @@ TEST_F(ConnectStepTest, TheChosenProductGoesOnToEnter)
     EXPECT_TRUE(dialogs.shown.size() == 1u) << "no box besides the device dialog";
 }
 
-TEST_F(ConnectStepTest, AnyIdentifiedProductIsTakenUnlessSwitchedToTheLaunchProductOnly)
+TEST_F(FirmwareUpgradeComponentConnectTest,
+       AnyIdentifiedProductIsTakenUnlessSwitchedToTheLaunchProductOnly)
 {
     backend.addOutputPort("Tessark 3S (Ambrel III)", nullptr);
     open(134);
@@ -151,7 +152,7 @@ TEST_F(ConnectStepTest, AnyIdentifiedProductIsTakenUnlessSwitchedToTheLaunchProd
               juce::StringArray({"The current Wrem cannot upgrade for this device."}));
 }
 
-TEST_F(ConnectStepTest, CancellingTheDialogLeavesTheWizardAtItsStart)
+TEST_F(FirmwareUpgradeComponentConnectTest, CancellingTheDialogLeavesTheWizardAtItsStart)
 {
     SimUpgradeableDevice unit(backend, keyboardUnit());
     open(134);
@@ -166,7 +167,7 @@ TEST_F(ConnectStepTest, CancellingTheDialogLeavesTheWizardAtItsStart)
     EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 
-TEST_F(ConnectStepTest, RefusedDevicesGetTheirBox)
+TEST_F(FirmwareUpgradeComponentConnectTest, RefusedDevicesGetTheirBox)
 {
     struct Case
     {
@@ -203,7 +204,7 @@ TEST_F(ConnectStepTest, RefusedDevicesGetTheirBox)
     }
 }
 
-TEST_F(ConnectStepTest, TheOfferToLeaveUpgradeMode)
+TEST_F(FirmwareUpgradeComponentConnectTest, TheOfferToLeaveUpgradeMode)
 {
     struct Case
     {
@@ -267,7 +268,7 @@ TEST_F(ConnectStepTest, TheOfferToLeaveUpgradeMode)
     }
 }
 
-TEST_F(ConnectStepTest, AnUpgradeModePortIsTakenOnlyInTheTolerantMode)
+TEST_F(FirmwareUpgradeComponentConnectTest, AnUpgradeModePortIsTakenOnlyInTheTolerantMode)
 {
     SimUpgradeableDevice unit(backend, unitInUpgradeMode());
     open(134);
@@ -285,7 +286,7 @@ TEST_F(ConnectStepTest, AnUpgradeModePortIsTakenOnlyInTheTolerantMode)
     EXPECT_EQ(wizard().getCurrentProductId(), 134);
 }
 
-TEST_F(ConnectStepTest, AutomaticModeConfirmsTheDeviceItselfAndGoesOn)
+TEST_F(FirmwareUpgradeComponentConnectTest, AutomaticModeConfirmsTheDeviceItselfAndGoesOn)
 {
     auto settings = keyboardUnit();
     settings.enterDelayMs = 300;

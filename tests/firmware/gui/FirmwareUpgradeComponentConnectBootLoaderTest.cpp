@@ -29,7 +29,7 @@ private:
     bool unitShown = false;
 };
 
-class BootLoaderRouteTest : public StepFixture
+class FirmwareUpgradeComponentConnectBootLoaderTest : public StepFixture
 {
 protected:
     // Opens the wizard for the boot-loader product with the fake tool, runs Connect, and cancels
@@ -51,7 +51,7 @@ protected:
 
 } // namespace
 
-TEST_F(BootLoaderRouteTest, AMissingToolIsReportedWithoutStartingAnything)
+TEST_F(FirmwareUpgradeComponentConnectBootLoaderTest, AMissingToolIsReportedWithoutStartingAnything)
 {
     open(2054);
     upgradeToolPath = tool.getFile().getSiblingFile("missing").getFullPathName();
@@ -69,7 +69,8 @@ TEST_F(BootLoaderRouteTest, AMissingToolIsReportedWithoutStartingAnything)
     EXPECT_EQ(wizard().getCurrentStep(), -1);
 }
 
-TEST_F(BootLoaderRouteTest, TheToolResetsTheDeviceAndTheUnitsAreCountedAgain)
+TEST_F(FirmwareUpgradeComponentConnectBootLoaderTest,
+       TheToolResetsTheDeviceAndTheUnitsAreCountedAgain)
 {
     struct Case
     {
@@ -103,7 +104,8 @@ TEST_F(BootLoaderRouteTest, TheToolResetsTheDeviceAndTheUnitsAreCountedAgain)
     }
 }
 
-TEST_F(BootLoaderRouteTest, AHangingToolIsEndedAtItsLimitAndCountsAsAFailure)
+TEST_F(FirmwareUpgradeComponentConnectBootLoaderTest,
+       AHangingToolIsEndedAtItsLimitAndCountsAsAFailure)
 {
     tool.setResets(true);
     tool.setHangs(true);
@@ -116,7 +118,8 @@ TEST_F(BootLoaderRouteTest, AHangingToolIsEndedAtItsLimitAndCountsAsAFailure)
     EXPECT_FALSE(tool.isChildRunning()) << "what the tool started is ended with it";
 }
 
-TEST_F(BootLoaderRouteTest, ErrorsOfTheRouteAreShownAfterTheDialogWhateverItsOutcome)
+TEST_F(FirmwareUpgradeComponentConnectBootLoaderTest,
+       ErrorsOfTheRouteAreShownAfterTheDialogWhateverItsOutcome)
 {
     tool.setOutput("Error\n");
     open(2054);

@@ -18,10 +18,10 @@ struct Snapshot
     int enabledButtons = -1;
 };
 
-class UpgradeStepTest : public WizardFixture
+class FirmwareUpgradeComponentUpgradeTest : public WizardFixture
 {
 protected:
-    UpgradeStepTest()
+    FirmwareUpgradeComponentUpgradeTest()
     {
         window = makeWindow(134, false);
         window->setVisible(true);
@@ -75,7 +75,7 @@ protected:
 
 } // namespace
 
-TEST_F(UpgradeStepTest, SuccessShowsItsBoxAndLeavesTheWizardReadyForTheNextUnit)
+TEST_F(FirmwareUpgradeComponentUpgradeTest, SuccessShowsItsBoxAndLeavesTheWizardReadyForTheNextUnit)
 {
     SimUpgradeableDevice device(backend, unitInUpgradeMode());
     Snapshot duringUpload;
@@ -110,7 +110,7 @@ TEST_F(UpgradeStepTest, SuccessShowsItsBoxAndLeavesTheWizardReadyForTheNextUnit)
     EXPECT_GE(clock.nowMs() - start, 2300);
 }
 
-TEST_F(UpgradeStepTest, FailureShowsTheEngineTextAlsoInAutomaticMode)
+TEST_F(FirmwareUpgradeComponentUpgradeTest, FailureShowsTheEngineTextAlsoInAutomaticMode)
 {
     SimUpgradeableDevice::Faults faults;
     faults.connect.acknowledge = false;
@@ -135,7 +135,7 @@ TEST_F(UpgradeStepTest, FailureShowsTheEngineTextAlsoInAutomaticMode)
     }
 }
 
-TEST_F(UpgradeStepTest, AutomaticRunsRepeatUntilTheSeriesIsDoneOrAborted)
+TEST_F(FirmwareUpgradeComponentUpgradeTest, AutomaticRunsRepeatUntilTheSeriesIsDoneOrAborted)
 {
     automaticMode = true;
     repeatMode = true;
@@ -182,7 +182,7 @@ TEST_F(UpgradeStepTest, AutomaticRunsRepeatUntilTheSeriesIsDoneOrAborted)
     }
 }
 
-TEST_F(UpgradeStepTest, ClosingDuringTheStepWaitsForIt)
+TEST_F(FirmwareUpgradeComponentUpgradeTest, ClosingDuringTheStepWaitsForIt)
 {
     SimUpgradeableDevice device(backend, unitInUpgradeMode());
     Snapshot afterUserClose;
@@ -224,7 +224,7 @@ TEST_F(UpgradeStepTest, ClosingDuringTheStepWaitsForIt)
     EXPECT_EQ(next.getImage(), padded(image));
 }
 
-TEST_F(UpgradeStepTest, UserCloseWorksOnlyOutsideStepsAndAutomaticMode)
+TEST_F(FirmwareUpgradeComponentUpgradeTest, UserCloseWorksOnlyOutsideStepsAndAutomaticMode)
 {
     automaticMode = true;
     window->closeButtonPressed();
@@ -235,7 +235,7 @@ TEST_F(UpgradeStepTest, UserCloseWorksOnlyOutsideStepsAndAutomaticMode)
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(UpgradeStepTest, LeavingUpgradeModeTellsWhetherAUnitStayedInIt)
+TEST_F(FirmwareUpgradeComponentUpgradeTest, LeavingUpgradeModeTellsWhetherAUnitStayedInIt)
 {
     const struct
     {
@@ -259,7 +259,7 @@ TEST_F(UpgradeStepTest, LeavingUpgradeModeTellsWhetherAUnitStayedInIt)
     }
 }
 
-TEST_F(UpgradeStepTest, WarningThenLeavingUpgradeModeThenClosing)
+TEST_F(FirmwareUpgradeComponentUpgradeTest, WarningThenLeavingUpgradeModeThenClosing)
 {
     SimUpgradeableDevice unit(backend, unitInUpgradeMode());
 
