@@ -45,8 +45,12 @@ protected:
 
     void TearDown() override
     {
+        // Named after the test, so that the failures of several tests of one fixture all stay.
         if (HasFailure() && desktop != nullptr)
-            screenshot("failure");
+        {
+            const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+            screenshot(juce::String("failure-") + test->test_suite_name() + "." + test->name());
+        }
     }
 
     // Starts the command in the private folders, on this display.

@@ -1,5 +1,6 @@
 #include "tests/support/desktop/DesktopSession.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
