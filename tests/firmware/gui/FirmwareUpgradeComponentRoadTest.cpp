@@ -115,7 +115,8 @@ TEST_F(FirmwareUpgradeComponentRoadTest, LocalFileReachesTheUnitStepByStep)
 // its upgrade port in the Connect step's device dialog is refused without a word; another
 // device confirmed there brings the question to let units leave upgrade mode, and once the unit
 // has, it is taken and upgraded again without closing the wizard.
-TEST_F(UpgradeRoadTest, AUnitLeftInUpgradeModeByAFailedUpgradeIsReleasedAtConnectAndUpgradedAgain)
+TEST_F(FirmwareUpgradeComponentRoadTest,
+       AUnitLeftInUpgradeModeByAFailedUpgradeIsReleasedAtConnectAndUpgradedAgain)
 {
     const juce::String keyboardName = "Tessark 8S (Ambrel III)";
     nerrow::sim::SimKeyboard keyboard(backend, keyboardName);
