@@ -5,9 +5,9 @@
 #include "core/ItemNames.h"
 #include "core/QuenPlus.h"
 #include "platform/InstanceFolder.h"
-#include "platform/gui/ModalWindowStack.h"
-#include "platform/gui/QueuedXEvents.h"
-#include "platform/gui/UnchangedConfigureFilter.h"
+#include "platform/gui/x11/ModalWindowStack.h"
+#include "platform/gui/x11/QueuedXEvents.h"
+#include "platform/gui/x11/UnchangedConfigureFilter.h"
 
 #include <iostream>
 

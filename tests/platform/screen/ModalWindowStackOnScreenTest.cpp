@@ -1,5 +1,5 @@
 #include "platform/gui/ChoicePanelDialog.h"
-#include "platform/gui/ModalWindowStack.h"
+#include "platform/gui/x11/ModalWindowStack.h"
 #include "tests/platform/screen/TitledWindowTest.h"
 
 // Two modal levels, as the wizard's dialogs over the wizard over the editor: a click on the

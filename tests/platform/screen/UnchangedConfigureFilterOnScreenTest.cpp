@@ -1,4 +1,4 @@
-#include "platform/gui/UnchangedConfigureFilter.h"
+#include "platform/gui/x11/UnchangedConfigureFilter.h"
 #include "tests/platform/screen/TitledWindowTest.h"
 
 // A window with a native title bar and an open list, and the synthetic ConfigureNotify events a

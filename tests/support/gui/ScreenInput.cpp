@@ -1,5 +1,5 @@
 #include "tests/support/gui/ScreenInput.h"
-#include "platform/gui/QueuedXEvents.h"
+#include "platform/gui/x11/QueuedXEvents.h"
 #include "tests/support/gui/FindChild.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // JUCE's X11 declarations (XWindowSystem, ScopedXLock) are only visible with this set.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
-#include "platform/gui/QueuedXEvents.h"
+#include "platform/gui/x11/QueuedXEvents.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
 // JUCE's X11 declarations (XWindowSystem, X11Symbols) are only visible with this set.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
-#include "platform/gui/ModalWindowStack.h"
+#include "platform/gui/x11/ModalWindowStack.h"
 
 #include <utility>
 

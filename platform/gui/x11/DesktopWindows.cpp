@@ -1,4 +1,4 @@
-#include "platform/gui/DesktopWindows.h"
+#include "platform/gui/x11/DesktopWindows.h"
 
 namespace nerrow
 {
