@@ -3,7 +3,7 @@
 
 #include "platform/gui/x11/ModalWindowStack.h"
 
-#include <utility>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace nerrow
 {
@@ -54,34 +54,27 @@ void setTransientFor(::Display* display, ::Window window, ::Window parent)
                       reinterpret_cast<unsigned char*>(&parent), 1);
 }
 
-juce::X11Symbols::XRestackWindows juceRestackWindows = nullptr;
-
-// JUCE's only restack is XWindowSystem::toBehind(a, b), meant to put a behind b, which passes
-// {a, b}: XRestackWindows keeps the first window in place and stacks the next under it, so b went
-// under a. In the order {b, a} it does what toBehind means. Runs under JUCE's X lock.
-void restackAsMeant(::Display* display, ::Window windows[], int count)
+// Listens to every click and focus change of the program, and stacks the modal windows again
+// after JUCE has stacked them for a blocked click.
+class ModalWindowStack : private juce::MouseListener, private juce::FocusChangeListener
 {
-    if (count == 2)
-        std::swap(windows[0], windows[1]);
-    juceRestackWindows(display, windows, count);
-}
+public:
+    ModalWindowStack()
+    {
+        juce::Desktop::getInstance().addGlobalMouseListener(this);
+        juce::Desktop::getInstance().addFocusChangeListener(this);
+    }
 
-} // namespace
+private:
+    // Marks each modal window transient for the window below it (WM_TRANSIENT_FOR).
+    static void markTransients();
 
-void ModalWindowStack::install()
-{
-    JUCE_ASSERT_MESSAGE_THREAD
-    static ModalWindowStack* installed = nullptr;
-    if (installed != nullptr || juce::XWindowSystem::getInstance()->getDisplay() == nullptr)
-        return;
-    // Lives as long as the process: the desktop keeps listening to it until the very end.
-    installed = new ModalWindowStack();
-    auto& symbols = *juce::X11Symbols::getInstance();
-    juceRestackWindows = symbols.xRestackWindows;
-    symbols.xRestackWindows = restackAsMeant;
-    juce::Desktop::getInstance().addGlobalMouseListener(installed);
-    juce::Desktop::getInstance().addFocusChangeListener(installed);
-}
+    // Marks them and raises them in order, the top one in front with the focus.
+    static void bringToFront();
+
+    void mouseDown(const juce::MouseEvent& event) override;
+    void globalFocusChanged(juce::Component* focused) override;
+};
 
 void ModalWindowStack::markTransients()
 {
@@ -132,6 +125,18 @@ void ModalWindowStack::globalFocusChanged(juce::Component* focused)
     // raising it here would take the focus again and call back here without end.
     if (focused != nullptr && focused->getTopLevelComponent()->isCurrentlyModal(false))
         markTransients();
+}
+
+} // namespace
+
+void installModalWindowStack()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    static ModalWindowStack* installed = nullptr;
+    if (installed != nullptr || juce::XWindowSystem::getInstance()->getDisplay() == nullptr)
+        return;
+    // Lives as long as the process: the desktop keeps listening to it until the very end.
+    installed = new ModalWindowStack();
 }
 
 } // namespace nerrow

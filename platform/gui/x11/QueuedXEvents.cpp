@@ -43,7 +43,7 @@ private:
 
 } // namespace
 
-void handleQueuedXEvents()
+void installQueuedXEventPump()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     static bool installed = false;

@@ -45,7 +45,7 @@ int nextEvent(::Display* display, XEvent* event)
 
 } // namespace
 
-void ignoreUnchangedSyntheticConfigures()
+void installUnchangedConfigureFilter()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     if (juce::XWindowSystem::getInstance()->getDisplay() == nullptr)

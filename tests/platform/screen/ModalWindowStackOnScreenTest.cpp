@@ -1,9 +1,9 @@
 #include "platform/gui/ChoicePanelDialog.h"
-#include "platform/gui/x11/ModalWindowStack.h"
 #include "tests/platform/screen/TitledWindowTest.h"
 
 // Two modal levels, as the wizard's dialogs over the wizard over the editor: a click on the
 // blocked middle window must leave the top dialog in front, where the next click reaches it.
+// JUCE alone drops the dialog behind the window it blocks.
 namespace
 {
 
@@ -44,14 +44,22 @@ public:
     int count = 0;
 };
 
-class ModalWindowStackOnScreen : public TitledWindowTest
+struct Row
+{
+    const char* name;
+    nerrow::X11Mender leftOut;
+    bool dialogStaysInFront;
+};
+
+const Row rows[] = {
+    {"WithTheStack", nerrow::X11Mender::none, true},
+    {"WithoutTheStack", nerrow::X11Mender::modalWindowStack, false},
+};
+
+class ModalWindowStackOnScreen : public TitledWindowTest, public ::testing::WithParamInterface<Row>
 {
 protected:
-    void SetUp() override
-    {
-        showWindow("Editor", editorPanel);
-        nerrow::ModalWindowStack::install();
-    }
+    void SetUp() override { showWindow("Editor", editorPanel, GetParam().leftOut); }
 
     // The place of the panel's window in the server's stacking order, bottom first.
     int stackPlace(juce::Component& panel) const
@@ -72,8 +80,9 @@ protected:
     Panel editorPanel{700, 500}; // its OK stays unused: the editor is never modal
 };
 
-TEST_F(ModalWindowStackOnScreen, ClicksOnTheBlockedMiddleWindowLeaveTheTopDialogInFrontAndUsable)
+TEST_P(ModalWindowStackOnScreen, ClicksOnTheBlockedMiddleWindowLeaveTheTopDialogInFrontAndUsable)
 {
+    const bool mended = GetParam().dialogStaysInFront;
     Panel wizard(500, 400);
     Panel dialog(200, 100);
     BlockedClicks blocked;
@@ -81,22 +90,29 @@ TEST_F(ModalWindowStackOnScreen, ClicksOnTheBlockedMiddleWindowLeaveTheTopDialog
     std::vector<bool> dialogInFront;
     int dialogResult = -1;
 
-    // Clicks on a corner of the wizard that the dialog leaves free, then on the dialog's OK.
+    // Clicks on a corner of the wizard that the dialog leaves free; notes where the server has
+    // stacked the dialog once the program has handled the click.
     const auto clickWizardCorner = [&]
     {
         const int before = blocked.count;
         const auto corner = wizard.getScreenPosition() + juce::Point<int>(20, 20);
         xdotool({"mousemove", juce::String(corner.x), juce::String(corner.y), "click", "1"});
         waitFor([&] { return blocked.count > before; });
-        dialogInFront.push_back(
-            waitFor([&] { return stackPlace(dialog) > stackPlace(wizard); }, 2000));
+        // A round trip on the program's connection: the server has done every restacking the
+        // program asked for on the click.
+        wizard.getPeer()->isFocused();
+        dialogInFront.push_back(stackPlace(dialog) > stackPlace(wizard));
     };
-    // One action each, so that each step waits for the one before it.
+    // One action each, so that each step waits for the one before it. A dialog left behind
+    // cannot be clicked: without the stack, its OK is pressed where no click reaches it.
     const auto useDialog = [&]
     {
         clickWizardCorner();
         clickWizardCorner();
-        clickOn(dialog.ok);
+        if (mended)
+            clickOn(dialog.ok);
+        else
+            dialog.ok.triggerClick();
     };
     const auto useWizard = [&]
     {
@@ -110,9 +126,12 @@ TEST_F(ModalWindowStackOnScreen, ClicksOnTheBlockedMiddleWindowLeaveTheTopDialog
         [&] { return nerrow::runChoicePanelDialog(wizard, "Wizard", window.get()); });
 
     EXPECT_EQ(blocked.count, 2);
-    EXPECT_EQ(dialogInFront, (std::vector<bool>{true, true}));
+    EXPECT_EQ(dialogInFront, (std::vector<bool>{mended, mended}));
     EXPECT_EQ(dialogResult, 1) << "the dialog's OK was not reached";
     EXPECT_EQ(wizardResult, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stack, ModalWindowStackOnScreen, ::testing::ValuesIn(rows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
