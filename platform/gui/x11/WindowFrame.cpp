@@ -9,9 +9,12 @@ namespace nerrow
 namespace
 {
 
-// A window manager answers at once; this only bounds the wait for one that says it answers and
-// does not. The window is shown either way, then without its frame taken into account.
-constexpr juce::uint32 answerTimeoutMs = 1000;
+// A running window manager answers within milliseconds; one that is still starting (started with
+// the program, on a busy machine) within seconds. This bounds the wait for one that says it
+// answers and does not: the window is then shown without its frame taken into account, and the
+// window manager is not asked again.
+constexpr juce::uint32 answerTimeoutMs = 5000;
+bool windowManagerLeftAQuestionUnanswered = false;
 
 // The question is asked again after this many reads of the answer, about every 20 ms.
 constexpr int readsPerQuestion = 20;
@@ -53,7 +56,7 @@ std::optional<juce::BorderSize<int>> readFrame(::Display* display, ::Window wind
 std::optional<juce::BorderSize<int>> askWindowManagerForFrame(juce::ComponentPeer& peer)
 {
     auto* display = juce::XWindowSystem::getInstance()->getDisplay();
-    if (display == nullptr)
+    if (display == nullptr || windowManagerLeftAQuestionUnanswered)
         return {};
     auto& x = *juce::X11Symbols::getInstance();
     XClientMessageEvent question{};
@@ -93,7 +96,10 @@ std::optional<juce::BorderSize<int>> askWindowManagerForFrame(juce::ComponentPee
                 return frame;
         }
         if (juce::Time::getMillisecondCounter() >= end)
+        {
+            windowManagerLeftAQuestionUnanswered = true;
             return {};
+        }
         juce::Thread::sleep(1);
     }
 }

@@ -23,7 +23,7 @@
 //   (DesktopWindows).
 // Each mender's screen test has a row without it that expects JUCE's fault: where that row fails,
 // JUCE has mended the fault itself and the mender can go.
-static_assert(JUCE_MAJOR_VERSION == 7 && JUCE_MINOR_VERSION == 0 && JUCE_BUILDNUMBER == 5,
+static_assert(JUCE_VERSION == 0x070005,
               "the X11 menders were written against JUCE 7.0.5: re-check them (see above)");
 
 namespace nerrow

@@ -82,7 +82,6 @@ protected:
 
 TEST_P(ModalWindowStackOnScreen, ClicksOnTheBlockedMiddleWindowLeaveTheTopDialogInFrontAndUsable)
 {
-    const bool mended = GetParam().dialogStaysInFront;
     Panel wizard(500, 400);
     Panel dialog(200, 100);
     BlockedClicks blocked;
@@ -103,13 +102,13 @@ TEST_P(ModalWindowStackOnScreen, ClicksOnTheBlockedMiddleWindowLeaveTheTopDialog
         wizard.getPeer()->isFocused();
         dialogInFront.push_back(stackPlace(dialog) > stackPlace(wizard));
     };
-    // One action each, so that each step waits for the one before it. A dialog left behind
-    // cannot be clicked: without the stack, its OK is pressed where no click reaches it.
+    // One action each, so that each step waits for the one before it. No click reaches a
+    // dialog left behind, so its OK is then pressed where no click is needed.
     const auto useDialog = [&]
     {
         clickWizardCorner();
         clickWizardCorner();
-        if (mended)
+        if (dialogInFront.back())
             clickOn(dialog.ok);
         else
             dialog.ok.triggerClick();
@@ -126,7 +125,8 @@ TEST_P(ModalWindowStackOnScreen, ClicksOnTheBlockedMiddleWindowLeaveTheTopDialog
         [&] { return nerrow::runChoicePanelDialog(wizard, "Wizard", window.get()); });
 
     EXPECT_EQ(blocked.count, 2);
-    EXPECT_EQ(dialogInFront, (std::vector<bool>{mended, mended}));
+    const bool inFront = GetParam().dialogStaysInFront;
+    EXPECT_EQ(dialogInFront, (std::vector<bool>{inFront, inFront}));
     EXPECT_EQ(dialogResult, 1) << "the dialog's OK was not reached";
     EXPECT_EQ(wizardResult, 1);
 }
