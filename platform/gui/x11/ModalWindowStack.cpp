@@ -1,20 +1,12 @@
-// JUCE's X11 declarations (XWindowSystem, X11Symbols) are only visible with this set.
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include "platform/gui/x11/JuceX11.h"
 
 #include "platform/gui/x11/ModalWindowStack.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace nerrow
 {
 
 namespace
 {
-
-::Window nativeWindow(juce::ComponentPeer& peer)
-{
-    return (::Window)(juce::pointer_sized_uint) peer.getNativeHandle();
-}
 
 bool isWindow(juce::ComponentPeer* peer)
 {

@@ -1,9 +1,6 @@
-// JUCE's X11 declarations (XWindowSystem, X11Symbols) are only visible with this set.
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include "platform/gui/x11/JuceX11.h"
 
 #include "platform/gui/x11/UnchangedConfigureFilter.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace nerrow
 {
@@ -20,17 +17,13 @@ bool isUnchangedSyntheticConfigure(const XEvent& event)
         return false;
 
     const auto& configure = event.xconfigure;
-    for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
-    {
-        auto* peer = juce::ComponentPeer::getPeer(i);
-        if ((::Window)(juce::pointer_sized_uint) peer->getNativeHandle() != configure.window)
-            continue;
-        const auto known =
-            juce::Desktop::getInstance().getDisplays().logicalToPhysical(peer->getBounds());
-        return known ==
-               juce::Rectangle<int>(configure.x, configure.y, configure.width, configure.height);
-    }
-    return false;
+    auto* peer = peerOfWindow(configure.window);
+    if (peer == nullptr)
+        return false;
+    const auto known =
+        juce::Desktop::getInstance().getDisplays().logicalToPhysical(peer->getBounds());
+    return known ==
+           juce::Rectangle<int>(configure.x, configure.y, configure.width, configure.height);
 }
 
 // Runs under JUCE's X lock on the message thread, in place of XNextEvent.
@@ -47,14 +40,7 @@ int nextEvent(::Display* display, XEvent* event)
 
 void installUnchangedConfigureFilter()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
-    if (juce::XWindowSystem::getInstance()->getDisplay() == nullptr)
-        return;
-    auto& symbols = *juce::X11Symbols::getInstance();
-    if (symbols.xNextEvent == nextEvent)
-        return;
-    juceNextEvent = symbols.xNextEvent;
-    symbols.xNextEvent = nextEvent;
+    replaceXlibCall(&juce::X11Symbols::xNextEvent, nextEvent, juceNextEvent);
 }
 
 } // namespace nerrow

@@ -1,5 +1,4 @@
-// JUCE's X11 declarations (XWindowSystem, X11Symbols) are only visible with this set.
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include "platform/gui/x11/JuceX11.h"
 
 #include "platform/gui/x11/WindowFrame.h"
 
@@ -74,7 +73,7 @@ std::optional<juce::BorderSize<int>> askWindowManagerForFrame(juce::ComponentPee
     }
     question.type = ClientMessage;
     question.display = display;
-    question.window = (::Window)(juce::pointer_sized_uint) peer.getNativeHandle();
+    question.window = nativeWindow(peer);
     question.format = 32;
 
     const auto end = juce::Time::getMillisecondCounter() + answerTimeoutMs;
