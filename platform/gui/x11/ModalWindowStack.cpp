@@ -2,6 +2,8 @@
 
 #include "platform/gui/x11/ModalWindowStack.h"
 
+#include <vector>
+
 namespace nerrow
 {
 
@@ -39,96 +41,69 @@ juce::ComponentPeer* blockedWindow()
     return nullptr;
 }
 
-void setTransientFor(::Display* display, ::Window window, ::Window parent)
-{
-    auto& x = *juce::X11Symbols::getInstance();
-    x.xChangeProperty(display, window, XA_WM_TRANSIENT_FOR, XA_WINDOW, 32, PropModeReplace,
-                      reinterpret_cast<unsigned char*>(&parent), 1);
-}
-
-// Listens to every click and focus change of the program, and stacks the modal windows again
-// after JUCE has stacked them for a blocked click.
-class ModalWindowStack : private juce::MouseListener, private juce::FocusChangeListener
-{
-public:
-    ModalWindowStack()
-    {
-        juce::Desktop::getInstance().addGlobalMouseListener(this);
-        juce::Desktop::getInstance().addFocusChangeListener(this);
-    }
-
-private:
-    // Marks each modal window transient for the window below it (WM_TRANSIENT_FOR).
-    static void markTransients();
-
-    // Marks them and raises them in order, the top one in front with the focus.
-    static void bringToFront();
-
-    void mouseDown(const juce::MouseEvent& event) override;
-    void globalFocusChanged(juce::Component* focused) override;
-};
-
-void ModalWindowStack::markTransients()
+// Marks each modal window transient for the window below it (WM_TRANSIENT_FOR).
+void markTransients()
 {
     auto* display = juce::XWindowSystem::getInstance()->getDisplay();
     if (display == nullptr)
         return;
     juce::XWindowSystemUtilities::ScopedXLock lock;
+    auto& x = *juce::X11Symbols::getInstance();
     auto* below = blockedWindow();
     for (auto* peer : modalWindows())
     {
         if (below != nullptr)
-            setTransientFor(display, nativeWindow(*peer), nativeWindow(*below));
+        {
+            auto parent = nativeWindow(*below);
+            x.xChangeProperty(display, nativeWindow(*peer), XA_WM_TRANSIENT_FOR, XA_WINDOW, 32,
+                              PropModeReplace, reinterpret_cast<unsigned char*>(&parent), 1);
+        }
         below = peer;
     }
-    juce::X11Symbols::getInstance()->xFlush(display);
+    x.xFlush(display);
 }
 
-void ModalWindowStack::bringToFront()
+juce::X11Symbols::XRestackWindows juceRestackWindows = nullptr;
+
+// Runs under JUCE's X lock on the message thread, in place of XRestackWindows, which JUCE calls
+// only from ComponentPeer::toBehind. Whatever order JUCE asked for, the modal windows then stand
+// in their modal order, the top one where it is and each lower one right under the one above.
+void restackInModalOrder(::Display* display, ::Window windows[], int count)
 {
-    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    juceRestackWindows(display, windows, count);
     const auto peers = modalWindows();
-    if (display == nullptr || peers.isEmpty())
-        return;
+    std::vector<::Window> topFirst;
+    for (int i = peers.size(); --i >= 0;)
+        topFirst.push_back(nativeWindow(*peers[i]));
+    if (topFirst.size() > 1)
+        juceRestackWindows(display, topFirst.data(), (int) topFirst.size());
+}
 
-    markTransients();
+// Marks a modal window as soon as it takes the focus, which it does as it shows.
+class TransientMarker : private juce::FocusChangeListener
+{
+public:
+    TransientMarker() { juce::Desktop::getInstance().addFocusChangeListener(this); }
+
+private:
+    void globalFocusChanged(juce::Component* focused) override
     {
-        juce::XWindowSystemUtilities::ScopedXLock lock;
-        auto& x = *juce::X11Symbols::getInstance();
-        for (auto* peer : peers)
-            x.xMapRaised(display, nativeWindow(*peer));
-        x.xFlush(display);
+        if (focused != nullptr && focused->getTopLevelComponent()->isCurrentlyModal(false))
+            markTransients();
     }
-    peers.getLast()->toFront(true);
-    peers.getLast()->grabFocus();
-}
-
-void ModalWindowStack::mouseDown(const juce::MouseEvent& event)
-{
-    // Global listeners hear a blocked click after JUCE has restacked the windows for it.
-    if (event.eventComponent != nullptr &&
-        event.eventComponent->isCurrentlyBlockedByAnotherModalComponent())
-        bringToFront();
-}
-
-void ModalWindowStack::globalFocusChanged(juce::Component* focused)
-{
-    // A modal window that has just taken the focus is marked as soon as it shows. Only marked:
-    // raising it here would take the focus again and call back here without end.
-    if (focused != nullptr && focused->getTopLevelComponent()->isCurrentlyModal(false))
-        markTransients();
-}
+};
 
 } // namespace
 
 void installModalWindowStack()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    static ModalWindowStack* installed = nullptr;
+    static TransientMarker* installed = nullptr;
     if (installed != nullptr || juce::XWindowSystem::getInstance()->getDisplay() == nullptr)
         return;
     // Lives as long as the process: the desktop keeps listening to it until the very end.
-    installed = new ModalWindowStack();
+    installed = new TransientMarker();
+    replaceXlibCall(&juce::X11Symbols::xRestackWindows, restackInModalOrder, juceRestackWindows);
 }
 
 } // namespace nerrow
