@@ -34,10 +34,10 @@ private:
     JUCE_DECLARE_NON_COPYABLE(CompleteDialogWindow)
 };
 
-// Moves the window so that its frame, not only its content, lies where the content was centred.
-// A window manager puts a window's frame where the window asks to be and its content below the
-// title bar; JUCE asks for the frame's place once it knows the frame, which it reads from the
-// answer to the question asked before this.
+// Moves the window so that its frame, not only its content, is centred where the content was.
+// A window manager puts a window's frame where the window asks to be, and its content below the
+// title bar. At this move JUCE reads the frame the window manager has just told; from the first
+// paint on, it asks for the frame's place rather than the content's.
 void centreWithFrame(juce::TopLevelWindow& window, const juce::BorderSize<int>& frame)
 {
     const auto content = window.getBounds();

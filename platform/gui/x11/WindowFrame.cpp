@@ -21,11 +21,31 @@ constexpr int readsPerQuestion = 20;
 // Frames wider than this are not a window manager's answer.
 constexpr unsigned long largestEdge = 1000;
 
+// The window a running window manager names on the root and on itself (EWMH's check that it is
+// still there); None where there is none, or where it has ended and left only its root property.
+::Window windowManagerCheckWindow(::Display* display, ::Window root)
+{
+    const auto check =
+        juce::XWindowSystemUtilities::Atoms::getIfExists(display, "_NET_SUPPORTING_WM_CHECK");
+    if (check == None)
+        return None;
+    const auto named = [display, check](::Window window) -> ::Window
+    {
+        juce::XWindowSystemUtilities::GetXProperty property(display, window, check, 0, 1, false,
+                                                            XA_WINDOW);
+        if (!property.success || property.actualType != XA_WINDOW || property.numItems != 1)
+            return None;
+        return *reinterpret_cast<const ::Window*>(property.data);
+    };
+    const auto window = named(root);
+    return window != None && named(window) == window ? window : None;
+}
+
 bool windowManagerAnswers(::Display* display, ::Window root, Atom request)
 {
     const auto supported =
         juce::XWindowSystemUtilities::Atoms::getIfExists(display, "_NET_SUPPORTED");
-    if (supported == None)
+    if (supported == None || windowManagerCheckWindow(display, root) == None)
         return false;
     juce::XWindowSystemUtilities::GetXProperty property(display, root, supported, 0, 4096, false,
                                                         XA_ATOM);
