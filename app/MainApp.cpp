@@ -5,9 +5,7 @@
 #include "core/ItemNames.h"
 #include "core/QuenPlus.h"
 #include "platform/InstanceFolder.h"
-#include "platform/gui/ModalWindowStack.h"
-#include "platform/gui/QueuedXEvents.h"
-#include "platform/gui/UnchangedConfigureFilter.h"
+#include "platform/gui/x11/X11Menders.h"
 
 #include <iostream>
 
@@ -81,9 +79,7 @@ void MainApp::initialise(const juce::String&)
             [this](const juce::String& commandLine) { anotherInstanceStarted(commandLine); });
     quitSignals = std::make_unique<nerrow::QuitSignalHandler>([this] { systemRequestedQuit(); });
 
-    nerrow::ignoreUnchangedSyntheticConfigures();
-    nerrow::handleQueuedXEvents();
-    nerrow::ModalWindowStack::install();
+    nerrow::installX11Menders();
 
     fillProgramAndPitchItemNames();
     setupModel();

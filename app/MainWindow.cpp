@@ -2,7 +2,7 @@
 #include "interp/SharedObjects.h"
 
 #include "app/ContentComponent.h"
-#include "platform/gui/DesktopWindows.h"
+#include "platform/gui/x11/DesktopWindows.h"
 
 MainApp::MainWindow::MainWindow(const juce::String& title)
     : juce::DocumentWindow(title, juce::Colour(0xffeeeeee),

@@ -2,7 +2,7 @@
 #include "interp/SharedObjects.h"
 
 #include "firmware/gui/FirmwareUpgradeComponent.h"
-#include "platform/gui/DesktopWindows.h"
+#include "platform/gui/x11/DesktopWindows.h"
 
 namespace quorvale
 {

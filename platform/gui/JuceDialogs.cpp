@@ -1,8 +1,8 @@
 #include "platform/gui/JuceDialogs.h"
 
 #include "platform/gui/DesktopFileDialog.h"
-#include "platform/gui/DesktopWindows.h"
 #include "platform/gui/PathBox.h"
+#include "platform/gui/x11/DesktopWindows.h"
 
 namespace nerrow
 {

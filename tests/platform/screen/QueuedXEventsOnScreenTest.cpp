@@ -1,54 +1,109 @@
 #include "tests/platform/screen/TitledWindowTest.h"
 
-// An event that a request on JUCE's own connection read into Xlib's queue, with nothing after it
-// on the socket, is still handled: JUCE alone would leave it there until another event came.
+// A click that a request on JUCE's own connection read into Xlib's queue, with nothing after it
+// on the socket: JUCE alone leaves it there until another event comes; with the pump it is
+// handled at once.
 namespace
 {
 
 using namespace nerrow::test;
 
-class PaintCounter : public juce::Component
+class ClickCounter : public juce::Component
 {
 public:
-    PaintCounter() { setSize(200, 100); }
+    ClickCounter() { setSize(200, 100); }
 
-    void paint(juce::Graphics& g) override
-    {
-        g.fillAll(juce::Colours::darkgrey);
-        ++paints;
-    }
+    void paint(juce::Graphics& g) override { g.fillAll(juce::Colours::darkgrey); }
+    void mouseDown(const juce::MouseEvent&) override { ++clicks; }
 
-    int paints = 0;
+    int clicks = 0;
 };
 
-class QueuedXEventsOnScreen : public TitledWindowTest
+struct Row
+{
+    const char* name;
+    nerrow::X11Mender leftOut;
+    bool handled; // without another event after it
+};
+
+const Row rows[] = {
+    {"WithThePump", nerrow::X11Mender::none, true},
+    {"WithoutThePump", nerrow::X11Mender::queuedXEventPump, false},
+};
+
+class QueuedXEventsOnScreen : public TitledWindowTest, public ::testing::WithParamInterface<Row>
 {
 protected:
-    void SetUp() override { showWindow("Queued", counter); }
+    void SetUp() override { showWindow("Queued", counter, GetParam().leftOut); }
 
-    PaintCounter counter;
+    // From the test's own connection, as the server sends a click to JUCE's.
+    void sendClick()
+    {
+        const auto window = nativeWindow(*this->window);
+        XEvent event{};
+        event.xbutton.window = window;
+        event.xbutton.root = DefaultRootWindow(display);
+        event.xbutton.same_screen = True;
+        event.xbutton.button = Button1;
+        event.xbutton.x = counter.getWidth() / 2;
+        event.xbutton.y = counter.getHeight() / 2;
+        event.xbutton.type = ButtonPress;
+        XSendEvent(display, window, False, ButtonPressMask, &event);
+        event.xbutton.type = ButtonRelease;
+        event.xbutton.state = Button1Mask;
+        XSendEvent(display, window, False, ButtonReleaseMask, &event);
+        // Once the server has answered this connection, the click is on its way to JUCE's.
+        XSync(display, False);
+    }
+
+    void sendExpose()
+    {
+        XEvent event{};
+        event.xexpose.type = Expose;
+        event.xexpose.window = nativeWindow(*window);
+        event.xexpose.width = counter.getWidth();
+        event.xexpose.height = counter.getHeight();
+        XSendEvent(display, nativeWindow(*window), False, ExposureMask, &event);
+        XSync(display, False);
+    }
+
+    ClickCounter counter;
 };
 
-TEST_F(QueuedXEventsOnScreen, AnExposureReadDuringARoundTripIsPainted)
+// Runs the message loop until a timer as frequent as the pump has fired this often, so that the
+// pump, had it been there, would have looked at Xlib's queue as many times.
+void runTimerTicks(int ticks)
 {
-    // Let the first paints pass, so that the count moves only for the exposure below.
-    waitUntilRunningMessages([] { return false; }, 300);
-    const int before = counter.paints;
-
-    XEvent event{};
-    event.xexpose.type = Expose;
-    event.xexpose.window = nativeWindow(*window);
-    event.xexpose.width = counter.getWidth();
-    event.xexpose.height = counter.getHeight();
-    XSendEvent(display, nativeWindow(*window), False, ExposureMask, &event);
-    // Once the server has answered this connection, the exposure is on its way to JUCE's.
-    XSync(display, False);
-    // A round trip on JUCE's connection, with no message loop run since: Xlib reads the
-    // exposure into its queue while waiting for the answer.
-    window->getPeer()->isFocused();
-
-    EXPECT_TRUE(waitUntilRunningMessages([&] { return counter.paints > before; }))
-        << "the exposure stayed in Xlib's queue";
+    struct Ticker : juce::Timer
+    {
+        void timerCallback() override { ++count; }
+        int count = 0;
+    } ticker;
+    ticker.startTimer(10);
+    EXPECT_TRUE(waitUntilRunningMessages([&] { return ticker.count >= ticks; }));
 }
 
 } // namespace
+
+TEST_P(QueuedXEventsOnScreen, AClickReadDuringARoundTripIsHandled)
+{
+    sendClick();
+    // A round trip on JUCE's connection, with no message loop run since: Xlib reads the click
+    // into its queue while waiting for the answer, and the socket shows nothing more.
+    window->getPeer()->isFocused();
+    const auto clicked = [this] { return counter.clicks > 0; };
+
+    if (GetParam().handled)
+    {
+        EXPECT_TRUE(waitUntilRunningMessages(clicked)) << "the click stayed in Xlib's queue";
+        return;
+    }
+    runTimerTicks(10);
+    EXPECT_FALSE(clicked()) << "JUCE handled the queued click itself: the pump can go";
+    // It waited in the queue: the next event brings it.
+    sendExpose();
+    EXPECT_TRUE(waitUntilRunningMessages(clicked)) << "the click was lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pump, QueuedXEventsOnScreen, ::testing::ValuesIn(rows),
+                         [](const auto& info) { return std::string(info.param.name); });

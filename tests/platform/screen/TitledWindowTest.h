@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gui/x11/DesktopWindows.h"
 #include "tests/support/gui/ScreenInput.h"
 
 #include <gtest/gtest.h>
@@ -11,24 +12,27 @@
 namespace nerrow::test
 {
 
-// A window with a native title bar on the test's own display, showing the content given, and a
-// connection of the test's own to the X server for what JUCE does not tell.
+// A window with a native title bar on the test's own display, showing the content given, put on
+// the desktop as the program's windows are, and a connection of the test's own to the X server
+// for what JUCE does not tell.
 class TitledWindowTest : public ::testing::Test
 {
 protected:
-    // Call from SetUp; skips where there is no screen.
-    void showWindow(const juce::String& title, juce::Component& content)
+    // Call from SetUp; skips where there is no screen. The program's menders of JUCE's X11 code
+    // are installed, but for the one left out.
+    void showWindow(const juce::String& title, juce::Component& content,
+                    X11Mender leftOut = X11Mender::none)
     {
         if (const auto reason = whyNoScreen(); reason.isNotEmpty())
             GTEST_SKIP() << reason;
-        setUpDisplay();
+        setUpDisplay(leftOut);
         // JUCE's display may be open before the line above runs, without JUCE's handler, and a
         // bare server lacks the window manager's atoms JUCE asks for: ignore errors as JUCE does.
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        window = std::make_unique<juce::DocumentWindow>(title, juce::Colours::black, 0);
+        window = std::make_unique<juce::DocumentWindow>(title, juce::Colours::black, 0, false);
         window->setUsingNativeTitleBar(true);
         window->setContentNonOwned(&content, true);
-        window->centreWithSize(content.getWidth(), content.getHeight());
+        nerrow::putOnDesktopCentred(*window, nullptr);
         window->setVisible(true);
         // Opened once JUCE has set up Xlib.
         display = XOpenDisplay(nullptr);
@@ -48,6 +52,18 @@ protected:
     static ::Window nativeWindow(juce::Component& component)
     {
         return (::Window)(juce::pointer_sized_uint) component.getPeer()->getNativeHandle();
+    }
+
+    // The window's place on the screen and size, as the server has them.
+    juce::Rectangle<int> serverBounds() const
+    {
+        const auto native = nativeWindow(*window);
+        XWindowAttributes attributes;
+        XGetWindowAttributes(display, native, &attributes);
+        int x = 0, y = 0;
+        ::Window child;
+        XTranslateCoordinates(display, native, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        return {x, y, attributes.width, attributes.height};
     }
 
     Display* display = nullptr;

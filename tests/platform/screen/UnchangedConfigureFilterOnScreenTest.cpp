@@ -1,9 +1,9 @@
-#include "platform/gui/UnchangedConfigureFilter.h"
 #include "tests/platform/screen/TitledWindowTest.h"
 
 // A window with a native title bar and an open list, and the synthetic ConfigureNotify events a
 // window manager sends it: one that tells the window what it already knows must leave the list
-// open, one that tells of a move or a resize must still reach JUCE.
+// open, one that tells of a move or a resize must still reach JUCE. Without the filter, JUCE
+// closes the list on the first.
 namespace
 {
 
@@ -41,38 +41,24 @@ struct Report
 {
     const char* name;
     juce::Rectangle<int> change; // added to the window's place and size
+    nerrow::X11Mender leftOut;
     bool listStaysOpen;
 };
 
 const Report reports[] = {
-    {"unchanged", {}, true},
-    {"moved", {10, 0, 0, 0}, false},
-    {"resized", {0, 0, 0, 10}, false},
+    {"unchanged", {}, nerrow::X11Mender::none, true},
+    {"unchangedWithoutTheFilter", {}, nerrow::X11Mender::unchangedConfigureFilter, false},
+    {"moved", {10, 0, 0, 0}, nerrow::X11Mender::none, false},
+    {"resized", {0, 0, 0, 10}, nerrow::X11Mender::none, false},
 };
 
 class UnchangedConfigureFilterOnScreen : public TitledWindowTest,
                                          public ::testing::WithParamInterface<Report>
 {
 protected:
-    void SetUp() override
-    {
-        showWindow("Lists", panel);
-        nerrow::ignoreUnchangedSyntheticConfigures();
-    }
+    void SetUp() override { showWindow("Lists", panel, GetParam().leftOut); }
 
     ::Window nativeWindow() const { return TitledWindowTest::nativeWindow(*window); }
-
-    // The window's place on the screen and size, as the server has them.
-    juce::Rectangle<int> serverBounds() const
-    {
-        XWindowAttributes attributes;
-        XGetWindowAttributes(display, nativeWindow(), &attributes);
-        int x = 0, y = 0;
-        ::Window child;
-        XTranslateCoordinates(display, nativeWindow(), DefaultRootWindow(display), 0, 0, &x, &y,
-                              &child);
-        return {x, y, attributes.width, attributes.height};
-    }
 
     // What a window manager sends after a click, or after moving or resizing the window.
     void sendConfigure(juce::Rectangle<int> bounds)

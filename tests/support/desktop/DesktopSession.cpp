@@ -286,30 +286,46 @@ DesktopSession::DesktopSession(bool withWindowManager)
 
     if (withWindowManager)
     {
-        juce::StringPairArray environment;
-        environment.set("DISPLAY", display);
-        // The manager owns the screen once it has set its check window on the root.
-        const auto managing = [this]
-        {
-            const auto check = connection->longs(DefaultRootWindow(connection->display),
-                                                 "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
-            return !check.empty() && check[0] != None;
-        };
-        // On a loaded machine openbox now and then failed to open the fresh display and ended at
-        // once (about one start in fifty, cause not found); it is started again then, which is
-        // harmless since nothing else runs on this display yet.
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            windowManager =
-                std::make_unique<SpawnedProcess>(juce::StringArray{"openbox"}, environment);
-            waitUntil([&] { return !windowManager->isRunning() || managing(); }, appearTimeoutMs);
-            if (windowManager->isRunning())
-                break;
-        }
-        managed = managing();
-        if (!managed)
-            problem = "openbox did not start";
+        windowManager = startWindowManager(display, problem);
+        managed = windowManager != nullptr;
     }
+}
+
+std::unique_ptr<SpawnedProcess> DesktopSession::startWindowManager(const juce::String& display,
+                                                                   juce::String& problem)
+{
+    Connection looking(display);
+    if (looking.display == nullptr)
+    {
+        problem = "cannot open display " + display;
+        return {};
+    }
+    juce::StringPairArray environment;
+    environment.set("DISPLAY", display);
+    // The manager owns the screen once it has set its check window on the root.
+    const auto managing = [&looking]
+    {
+        const auto check = looking.longs(DefaultRootWindow(looking.display),
+                                         "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+        return !check.empty() && check[0] != None;
+    };
+    // On a loaded machine openbox now and then failed to open the fresh display and ended at
+    // once (about one start in fifty, cause not found); it is started again then, which is
+    // harmless since it never managed the screen.
+    std::unique_ptr<SpawnedProcess> manager;
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        manager = std::make_unique<SpawnedProcess>(juce::StringArray{"openbox"}, environment);
+        waitUntil([&] { return !manager->isRunning() || managing(); }, appearTimeoutMs);
+        if (manager->isRunning())
+            break;
+    }
+    if (!managing())
+    {
+        problem = "openbox did not start";
+        return {};
+    }
+    return manager;
 }
 
 DesktopSession::~DesktopSession()

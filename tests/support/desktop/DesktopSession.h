@@ -110,6 +110,11 @@ public:
     bool sendWhileProgramWaitsForServer(pid_t program, const std::function<void()>& send,
                                         int timeoutMs = effectTimeoutMs) const;
 
+    // Starts openbox on the display and waits until it manages the screen; null, with why in
+    // problem, when it does not come.
+    static std::unique_ptr<SpawnedProcess> startWindowManager(const juce::String& display,
+                                                              juce::String& problem);
+
     // The programs a session needs that this machine lacks.
     static juce::StringArray missingPrograms(bool withWindowManager);
 

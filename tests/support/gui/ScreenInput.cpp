@@ -1,5 +1,4 @@
 #include "tests/support/gui/ScreenInput.h"
-#include "platform/gui/QueuedXEvents.h"
 #include "tests/support/gui/FindChild.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +19,11 @@ juce::String whyNoScreen()
     return {};
 }
 
-void setUpDisplay()
+void setUpDisplay(X11Mender leftOut)
 {
     juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase*
     { return nullptr; };
-    nerrow::handleQueuedXEvents();
+    installX11Menders(leftOut);
 }
 
 int xdotool(const juce::StringArray& arguments)

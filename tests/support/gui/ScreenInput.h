@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gui/x11/X11Menders.h"
 #include "tests/support/Waiting.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -17,9 +18,9 @@ namespace nerrow::test
 juce::String whyNoScreen();
 
 // Opens JUCE's display as the program has it: JUCE installs its X error handler only for an
-// application, and the program has JUCE handle the X events left in Xlib's queue. Call before
-// the first window.
-void setUpDisplay();
+// application, and the program installs the menders of JUCE's X11 code. A test that shows the
+// fault one of them mends leaves it out. Call before the first window.
+void setUpDisplay(X11Mender leftOut = X11Mender::none);
 
 // Runs xdotool with the arguments while the message loop runs; its exit code (1 when a search
 // found nothing), -1 when it could not start.

@@ -10,8 +10,7 @@ namespace nerrow
 // into Xlib's queue, where the socket no longer shows them. A click or a key read that way waits
 // until some other event arrives, which in a quiet moment may be never: a list did not open on
 // its click, or ignored the Return that chose an item. Looks at Xlib's queue every few
-// milliseconds and hands what waits there to JUCE's own reader. Call on the message thread;
-// installs once, and does nothing where there is no display.
-void handleQueuedXEvents();
+// milliseconds and hands what waits there to JUCE's own reader. Part of installX11Menders.
+void installQueuedXEventPump();
 
 } // namespace nerrow

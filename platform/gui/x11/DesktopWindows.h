@@ -7,12 +7,17 @@
 namespace nerrow
 {
 
+// How the program's windows are put on the desktop: the main window, the wizard and every
+// dialog run through the dialog layer. Message boxes are not: JUCE's AlertWindow puts itself on
+// the desktop, so it gets none of this.
+//
 // On X11, JUCE 7 makes a window's native window again each time its title bar, resizability or
 // opacity changes while it is on the desktop; the first one is 128 x 128 in the top-left corner.
 // A window manager still handling an earlier native window can leave the shown one at that size
 // and place. So our windows are made off the desktop, given their content, title bar and
 // resizability, centred, and then put on the desktop here: one native window, made with its
-// final size, place and flags, and painted once, before it is shown.
+// final size, place and flags, and painted once, before it is shown. Where the window manager
+// tells the frame it will give the window, the frame is centred rather than the content.
 void putOnDesktopCentred(juce::TopLevelWindow& window, juce::Component* centreAround);
 
 // A dialog window for the launch options, as JUCE's own but put on the desktop only once it is

@@ -1,4 +1,6 @@
-#include "platform/gui/DesktopWindows.h"
+#include "platform/gui/x11/DesktopWindows.h"
+
+#include "platform/gui/x11/WindowFrame.h"
 
 namespace nerrow
 {
@@ -32,6 +34,16 @@ private:
     JUCE_DECLARE_NON_COPYABLE(CompleteDialogWindow)
 };
 
+// Moves the window so that its frame, not only its content, is centred where the content was.
+// A window manager puts a window's frame where the window asks to be, and its content below the
+// title bar. At this move JUCE reads the frame the window manager has just told; from the first
+// paint on, it asks for the frame's place rather than the content's.
+void centreWithFrame(juce::TopLevelWindow& window, const juce::BorderSize<int>& frame)
+{
+    const auto content = window.getBounds();
+    window.setBounds(frame.subtractedFrom(frame.addedTo(content).withCentre(content.getCentre())));
+}
+
 } // namespace
 
 void putOnDesktopCentred(juce::TopLevelWindow& window, juce::Component* centreAround)
@@ -41,15 +53,18 @@ void putOnDesktopCentred(juce::TopLevelWindow& window, juce::Component* centreAr
     // ones: a window manager that places it from an earlier request puts it in the corner.
     window.centreAroundComponent(centreAround, window.getWidth(), window.getHeight());
     window.addToDesktop();
+    auto* peer = window.getPeer();
+    if (peer == nullptr)
+        return;
+    if ((peer->getStyleFlags() & juce::ComponentPeer::windowHasTitleBar) != 0)
+        if (const auto frame = askWindowManagerForFrame(*peer))
+            centreWithFrame(window, frame->multipliedBy(1.0 / peer->getPlatformScaleFactor()));
     // JUCE moves the native window back to the component's bounds when it first paints it. Were
     // that first paint to come after mapping, while the window manager is still framing the
     // window and the component has taken the frame's passing place in the corner, the window
     // would be sent there for good. So the first paint happens here, before the window is shown.
-    if (auto* peer = window.getPeer())
-    {
-        peer->repaint(window.getLocalBounds());
-        peer->performAnyPendingRepaintsNow();
-    }
+    peer->repaint(window.getLocalBounds());
+    peer->performAnyPendingRepaintsNow();
 }
 
 std::unique_ptr<juce::DialogWindow> makeDialogWindow(juce::DialogWindow::LaunchOptions& options)

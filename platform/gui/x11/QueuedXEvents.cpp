@@ -1,9 +1,6 @@
-// JUCE's X11 declarations (XWindowSystem, ScopedXLock) are only visible with this set.
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include "platform/gui/x11/JuceX11.h"
 
-#include "platform/gui/QueuedXEvents.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "platform/gui/x11/QueuedXEvents.h"
 
 // JUCE's hook into its Linux event loop: runs the callback it keeps for a file descriptor.
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
@@ -43,7 +40,7 @@ private:
 
 } // namespace
 
-void handleQueuedXEvents()
+void installQueuedXEventPump()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     static bool installed = false;
