@@ -129,7 +129,10 @@ void SimKeyboard::fail(Transfer& transfer, const juce::MidiMessage& message,
 
 void SimKeyboard::finish()
 {
-    finished.push_back(current);
+    current.number = ++finishedCount;
+    finished.push_back(std::move(current));
+    if ((int) finished.size() > keptTransfers)
+        finished.pop_front();
     current = Transfer();
     stage = Stage::idle;
 }
@@ -137,7 +140,7 @@ void SimKeyboard::finish()
 std::vector<SimKeyboard::Transfer> SimKeyboard::getTransfers()
 {
     std::lock_guard<std::mutex> lock(mutex);
-    auto transfers = finished;
+    std::vector<Transfer> transfers(finished.begin(), finished.end());
     if (stage != Stage::idle)
     {
         transfers.push_back(current);
@@ -150,7 +153,7 @@ std::vector<SimKeyboard::Transfer> SimKeyboard::getTransfers()
 int SimKeyboard::getFinishedTransferCount()
 {
     std::lock_guard<std::mutex> lock(mutex);
-    return (int) finished.size();
+    return finishedCount;
 }
 
 int SimKeyboard::getStrayMessageCount()
