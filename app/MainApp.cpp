@@ -9,6 +9,7 @@
 #include "platform/gui/ModalWindowStack.h"
 #include "platform/gui/QueuedXEvents.h"
 #include "platform/gui/UnchangedConfigureFilter.h"
+#include "platform/gui/WindowColormaps.h"
 
 #include <iostream>
 
@@ -88,6 +89,7 @@ void MainApp::initialise(const juce::String&)
     nerrow::ignoreUnchangedSyntheticConfigures();
     nerrow::handleQueuedXEvents();
     nerrow::ModalWindowStack::install();
+    nerrow::freeWindowColormapsWithTheirWindows();
 
     fillProgramAndPitchItemNames();
     setupModel();
