@@ -11,6 +11,8 @@ namespace
 constexpr juce::uint8 startMarker[] = {0xEF, 0x7F, 0x7F};
 constexpr juce::uint8 endMarker[] = {0x9E, 0x7F, 0x7F};
 constexpr int headerLength = 9;
+// Start marker, header, the image, start marker, end marker.
+constexpr size_t messagesPerTransfer = 2 + SimKeyboard::imageLength + 2;
 
 bool hasBytes(const juce::MidiMessage& message, const juce::uint8 (&bytes)[3])
 {
@@ -73,6 +75,11 @@ void SimKeyboard::receive(int, const juce::MidiMessage& message)
             return;
         }
         current = Transfer();
+        // One allocation each for a well-formed transfer: a long session of them must not
+        // fragment the heap.
+        current.times.reserve(messagesPerTransfer);
+        current.messages.reserve(messagesPerTransfer);
+        current.image.reserve(imageLength);
     }
 
     current.times.push_back(now);
@@ -139,8 +146,16 @@ void SimKeyboard::finish()
 
 std::vector<SimKeyboard::Transfer> SimKeyboard::getTransfers()
 {
+    return getTransfersAfter(0);
+}
+
+std::vector<SimKeyboard::Transfer> SimKeyboard::getTransfersAfter(int number)
+{
     std::lock_guard<std::mutex> lock(mutex);
-    std::vector<Transfer> transfers(finished.begin(), finished.end());
+    std::vector<Transfer> transfers;
+    for (const auto& transfer : finished)
+        if (transfer.number > number)
+            transfers.push_back(transfer);
     if (stage != Stage::idle)
     {
         transfers.push_back(current);

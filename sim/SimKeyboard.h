@@ -45,6 +45,8 @@ public:
     // The kept finished transfers, well framed or not, oldest first, and the one under way, if
     // any.
     std::vector<Transfer> getTransfers();
+    // The same, without the kept ones numbered up to number.
+    std::vector<Transfer> getTransfersAfter(int number);
     // Every transfer finished so far, kept or not.
     int getFinishedTransferCount();
 

@@ -76,9 +76,9 @@ void SimulatedRig::writeNewEntries()
 {
     juce::String text;
 
-    for (const auto& transfer : keyboard->getTransfers())
+    for (const auto& transfer : keyboard->getTransfersAfter(keyboardTransfersLogged))
     {
-        if (transfer.number <= keyboardTransfersLogged)
+        if (transfer.number == 0)
             continue;
         const double end = transfer.times.empty() ? nerrow::clock().nowMs() : transfer.times.back();
         // The keyboard keeps only its latest transfers.

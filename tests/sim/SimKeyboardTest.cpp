@@ -138,6 +138,10 @@ TEST_F(SimKeyboardTest, KeepsOnlyItsLatestTransfersButCountsThemAll)
         ASSERT_EQ(transfers[i].image.size(), 142u);
         EXPECT_EQ(transfers[i].image[(size_t) (number - 1)], 0xFF) << number;
     }
+    // A reader that has seen all but the last two gets those two.
+    const auto latest = keyboard.getTransfersAfter(sent - 2);
+    ASSERT_EQ(latest.size(), 2u);
+    EXPECT_EQ(latest[0].number, sent - 1);
 }
 
 TEST_F(SimKeyboardTest, ItsPortsGoWithIt)
