@@ -1,10 +1,13 @@
 #include "bench/BenchLoad.h"
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -52,6 +55,20 @@ double processCpuMs()
     return (double) cpu.tv_sec * 1000.0 + (double) cpu.tv_nsec / 1.0e6;
 }
 
+double statusKiB(pid_t pid, const std::string& field)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string name;
+    double value;
+    while (status >> name)
+    {
+        if (name == field + ":" && status >> value)
+            return value;
+        status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return -1.0;
+}
+
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -59,6 +76,39 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const auto middle = values.size() / 2;
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+std::unique_ptr<BusyLoops> PacedRuns::start(bool busy)
+{
+    loadAverages.push_back(loadAverage());
+    auto loops = busy ? std::make_unique<BusyLoops>() : nullptr;
+    busyLoops = loops != nullptr ? loops->count() : 0;
+    return loops;
+}
+
+bool runBenchmarks(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return false;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return true;
+}
+
+void reportRatios(const std::string& what, bool busy, const PacedRuns& runs, double pacingFloorMs,
+                  double quietGoal, double busyGoal, Goals& goals)
+{
+    if (runs.ratios.empty())
+        return;
+    const std::string load = busy ? "busy" : "quiet";
+    std::printf("\n%s, %s: %d busy loops, load average %.2f at start, %d runs\n", what.c_str(),
+                load.c_str(), runs.busyLoops, median(runs.loadAverages), (int) runs.ratios.size());
+    std::printf("  ratio to the %.0f ms pacing floor: median %.4f, highest %.4f\n", pacingFloorMs,
+                median(runs.ratios), *std::max_element(runs.ratios.begin(), runs.ratios.end()));
+    std::printf("  CPU time per run: median %.1f ms\n", median(runs.cpuMs));
+    goals.atMost(load + ": ratio to the pacing floor (median)", median(runs.ratios),
+                 busy ? busyGoal : quietGoal, "");
 }
 
 void Goals::atMost(const std::string& what, double value, double limit, const std::string& unit)

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,34 @@ double loadAverage();
 // CPU time of this whole process (every thread), in ms.
 double processCpuMs();
 
+// A field of /proc/<pid>/status in KiB (VmRSS, RssAnon...); -1 when there is none.
+double statusKiB(pid_t pid, const std::string& field);
+
 double median(std::vector<double> values);
+
+class Goals;
+
+// The runs of a paced benchmark under one load.
+struct PacedRuns
+{
+    std::vector<double> loadAverages;
+    int busyLoops = 0;
+    // Each run's wall time as a ratio to its pacing floor, and its CPU time.
+    std::vector<double> ratios;
+    std::vector<double> cpuMs;
+
+    // Notes the load, and starts the busy loops when asked; keep them while the runs go on.
+    std::unique_ptr<BusyLoops> start(bool busy);
+};
+
+// Runs the registered benchmarks as Google Benchmark's own main does; false for arguments it
+// does not know.
+bool runBenchmarks(int argc, char** argv);
+
+// Prints what the runs under that load took and checks their median ratio against the goal
+// for the load.
+void reportRatios(const std::string& what, bool busy, const PacedRuns& runs, double pacingFloorMs,
+                  double quietGoal, double busyGoal, Goals& goals);
 
 // Figures checked against goals; prints each line and remembers whether any goal was missed.
 class Goals

@@ -1,4 +1,5 @@
 #include "bench/BenchLoad.h"
+#include "tests/support/Waiting.h"
 #include "tests/support/desktop/DesktopSession.h"
 #include "tests/support/desktop/PrivateFolders.h"
 
@@ -56,15 +57,6 @@ double monotonicMs()
     return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
 }
 
-double residentKiB(pid_t pid)
-{
-    const auto status = juce::File("/proc/" + juce::String(pid) + "/status").loadFileAsString();
-    for (const auto& line : juce::StringArray::fromLines(status))
-        if (line.startsWith("VmRSS:"))
-            return line.fromFirstOccurrenceOf(":", false, false).trim().getDoubleValue();
-    return -1.0;
-}
-
 int ignoreXErrors(Display*, XErrorEvent*)
 {
     return 0;
@@ -76,8 +68,15 @@ class PaintWatcher
 {
 public:
     explicit PaintWatcher(const juce::String& displayName)
-        : display(XOpenDisplay(displayName.toRawUTF8()))
     {
+        // On a loaded machine the server now and then refuses a connection for a moment.
+        nerrow::test::waitUntil(
+            [&]
+            {
+                display = XOpenDisplay(displayName.toRawUTF8());
+                return display != nullptr;
+            },
+            nerrow::test::appearTimeoutMs, 20);
         int errorBase = 0;
         if (display == nullptr || !XDamageQueryExtension(display, &damageEventBase, &errorBase))
             return;
@@ -265,8 +264,9 @@ Sample measure(const juce::String& binary, const DesktopSession& desktop,
         const auto readAt = lastPaintMs + idleMs;
         while (monotonicMs() < readAt)
             juce::Thread::sleep(10);
-        sample.residentKiB = residentKiB(program.getPid());
+        sample.residentKiB = nerrow::bench::statusKiB(program.getPid(), "VmRSS");
     }
+
     stampFile.deleteFile();
 
     program.sendSignal(SIGTERM);

@@ -19,19 +19,13 @@
 namespace
 {
 
-using nerrow::bench::BusyLoops;
-
 constexpr double pacingFloorMs = 74.0;
 constexpr int runs = 20;
 constexpr double quietGoal = 1.02;
 constexpr double busyGoal = 1.10;
 
-struct Figures
+struct Figures : nerrow::bench::PacedRuns
 {
-    double loadAverage = 0.0;
-    int busyLoops = 0;
-    std::vector<double> ratios;
-    std::vector<double> cpuMs;
     double shortestHeaderPauseMs = 1.0e9;
     double shortestPairPauseMs = 1.0e9;
 };
@@ -72,11 +66,7 @@ static void transferToSimulatedKeyboard(benchmark::State& state)
     service.setOutputDeviceName(rig.port);
 
     auto& into = figures[busy];
-    into.loadAverage = nerrow::bench::loadAverage();
-    std::unique_ptr<BusyLoops> loops;
-    if (busy)
-        loops = std::make_unique<BusyLoops>();
-    into.busyLoops = loops != nullptr ? loops->count() : 0;
+    const auto loops = into.start(busy);
 
     for (auto _ : state)
     {
@@ -110,31 +100,21 @@ BENCHMARK(transferToSimulatedKeyboard)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!nerrow::bench::runBenchmarks(argc, argv))
         return 2;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
 
     nerrow::bench::Goals goals;
     for (const auto& [busy, f] : figures)
     {
         if (f.ratios.empty())
             continue;
-        const auto load = busy ? "busy" : "quiet";
-        std::printf("\nMapping transfer, %s: %d loops started, load average %.2f at start, %d "
-                    "runs\n",
-                    load, f.busyLoops, f.loadAverage, (int) f.ratios.size());
-        std::printf("  ratio to the %.0f ms pacing floor: median %.4f, highest %.4f\n",
-                    pacingFloorMs, nerrow::bench::median(f.ratios),
-                    *std::max_element(f.ratios.begin(), f.ratios.end()));
-        std::printf("  CPU per transfer: median %.2f ms\n", nerrow::bench::median(f.cpuMs));
-        goals.atMost(std::string(load) + ": ratio to the pacing floor (median)",
-                     nerrow::bench::median(f.ratios), busy ? busyGoal : quietGoal, "");
-        goals.atLeast(std::string(load) + ": shortest pause after the header",
-                      f.shortestHeaderPauseMs, 2.0, "ms");
-        goals.atLeast(std::string(load) + ": shortest pause after a message pair",
-                      f.shortestPairPauseMs, 1.0, "ms");
+        const std::string load = busy ? "busy" : "quiet";
+        nerrow::bench::reportRatios("Mapping transfer", busy, f, pacingFloorMs, quietGoal, busyGoal,
+                                    goals);
+        goals.atLeast(load + ": shortest pause after the header", f.shortestHeaderPauseMs, 2.0,
+                      "ms");
+        goals.atLeast(load + ": shortest pause after a message pair", f.shortestPairPauseMs, 1.0,
+                      "ms");
     }
     return goals.verdict();
 }

@@ -23,8 +23,6 @@
 namespace
 {
 
-using nerrow::bench::BusyLoops;
-
 constexpr int blocks = 128;
 constexpr double pacingFloorMs = 27.0 + blocks * 265.0;
 constexpr double quietGoal = 1.02;
@@ -39,12 +37,8 @@ public:
     void setProgressText(const juce::String&) override {}
 };
 
-struct Figures
+struct Figures : nerrow::bench::PacedRuns
 {
-    std::vector<double> loadAverages;
-    int busyLoops = 0;
-    std::vector<double> ratios;
-    std::vector<double> cpuMs;
     double shortestPauseMs = 1.0e9;
 };
 
@@ -87,11 +81,7 @@ static void uploadToSimulatedDevice(benchmark::State& state)
     engine.openPorts(settings.upgradeOutputName);
 
     auto& into = figures[busy];
-    into.loadAverages.push_back(nerrow::bench::loadAverage());
-    std::unique_ptr<BusyLoops> loops;
-    if (busy)
-        loops = std::make_unique<BusyLoops>();
-    into.busyLoops = loops != nullptr ? loops->count() : 0;
+    const auto loops = into.start(busy);
 
     for (auto _ : state)
     {
@@ -126,11 +116,8 @@ BENCHMARK(uploadToSimulatedDevice)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!nerrow::bench::runBenchmarks(argc, argv))
         return 2;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
 
     nerrow::bench::Goals goals;
     for (const auto& [busy, f] : figures)
@@ -138,15 +125,8 @@ int main(int argc, char** argv)
         if (f.ratios.empty())
             continue;
         const std::string load = busy ? "busy" : "quiet";
-        std::printf("\n64 KiB upload, %s: %d loops started, load average %.2f at start, %d "
-                    "uploads\n",
-                    load.c_str(), f.busyLoops, nerrow::bench::median(f.loadAverages),
-                    (int) f.ratios.size());
-        std::printf("  ratio to the %.0f ms pacing floor: median %.4f, highest %.4f\n",
-                    pacingFloorMs, nerrow::bench::median(f.ratios),
-                    *std::max_element(f.ratios.begin(), f.ratios.end()));
-        goals.atMost(load + ": ratio to the pacing floor (median)", nerrow::bench::median(f.ratios),
-                     busy ? busyGoal : quietGoal, "");
+        nerrow::bench::reportRatios("64 KiB upload", busy, f, pacingFloorMs, quietGoal, busyGoal,
+                                    goals);
         goals.atMost(load + ": CPU time per upload (median)", nerrow::bench::median(f.cpuMs),
                      cpuGoalMs, "ms");
         goals.atLeast(load + ": shortest pause after a message pair", f.shortestPauseMs, 1.0, "ms");
