@@ -5,6 +5,7 @@
 #include "core/ItemNames.h"
 #include "core/QuenPlus.h"
 #include "platform/InstanceFolder.h"
+#include "platform/gui/FontScan.h"
 #include "platform/gui/x11/X11Menders.h"
 
 #include <iostream>
@@ -62,6 +63,9 @@ void MainApp::initialise(const juce::String&)
     }
     if (!instanceLock->isHeld())
         std::cerr << "No private folder for the single-instance lock: starting without it.\n";
+    // Before the program starts threads of its own: it sets an environment variable for a
+    // moment.
+    nerrow::limitFontScanToDefaultTypeface();
     attachDevices();
 
     // Without a display JUCE has no screen to place the window on and would crash; nothing has

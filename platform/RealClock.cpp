@@ -4,15 +4,66 @@
 
 #include <juce_events/juce_events.h>
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <ctime>
+#include <sys/prctl.h>
 
 namespace nerrow
 {
 
+namespace
+{
+
+// The kernel lets a sleeping thread's timer fire up to the thread's timer slack late (50 µs by
+// default) so that wake-ups can be grouped; over the many 1 ms pauses of the device protocols
+// that alone would add 5 % to a transfer.
+constexpr unsigned long timerSlackNs = 1000;
+
+// Even so a thread wakes some tens of microseconds after its timer (more on a virtual machine).
+// Each thread learns how late it typically wakes, sleeps that much less and waits out what is
+// left awake; the bound keeps that awake part to the few microseconds a quiet machine needs.
+constexpr double maxEarlyWakeMs = 0.1;
+constexpr double earlyWakeStepMs = 0.001;
+
+// How often a long message-loop wait looks for new messages.
+constexpr double messageCheckIntervalMs = 1.0;
+
+struct ThreadWakeUps
+{
+    ThreadWakeUps() { ::prctl(PR_SET_TIMERSLACK, timerSlackNs, 0, 0, 0); }
+
+    // Moves the guess towards the median lateness: about half the wake-ups then come early and
+    // are waited out awake, the others come that much less late.
+    void learn(double latenessMs)
+    {
+        earlyMs += latenessMs > earlyMs ? earlyWakeStepMs : -earlyWakeStepMs;
+        earlyMs = std::clamp(earlyMs, 0.0, maxEarlyWakeMs);
+    }
+
+    double earlyMs = 0.0;
+};
+
+ThreadWakeUps& threadWakeUps()
+{
+    thread_local ThreadWakeUps wakeUps;
+    return wakeUps;
+}
+
+timespec monotonicTimeAt(double ms)
+{
+    const auto ns = (long long) std::ceil(ms * 1.0e6);
+    return {(time_t) (ns / 1000000000), (long) (ns % 1000000000)};
+}
+
+} // namespace
+
 double RealClock::nowMs()
 {
-    return juce::Time::getMillisecondCounterHiRes();
+    timespec now;
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
 }
 
 void RealClock::sleep(int milliseconds)
@@ -31,29 +82,34 @@ void RealClock::runMessageLoop(int milliseconds)
     const auto end = nowMs() + milliseconds;
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
 
-    for (auto left = end - nowMs(); left > 0; left = end - nowMs())
+    for (auto now = nowMs(); now < end; now = nowMs())
     {
         if (messageManager != nullptr && !messageManager->hasStopMessageBeenSent())
             dispatchPendingMessages();
 
-        if (end - nowMs() > 2.0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        else
-            sleepUntil(end);
+        sleepUntil(std::min(nowMs() + messageCheckIntervalMs, end));
     }
 }
 
 void RealClock::sleepUntil(double endMs)
 {
-    // The system's sleep overshoots by a tenth of a millisecond or more, which many 1 ms pauses
-    // would add up: sleep a little short, then wait out the rest.
-    constexpr double marginMs = 0.25;
-    const auto left = endMs - nowMs();
-    if (left > marginMs)
-        std::this_thread::sleep_for(
-            std::chrono::microseconds((long long) ((left - marginMs) * 1000)));
+    auto& wakeUps = threadWakeUps();
+
+    // To an absolute time, so that a signal that wakes the thread early changes nothing.
+    const auto wakeAt = endMs - wakeUps.earlyMs;
+    if (nowMs() < wakeAt)
+    {
+        const auto deadline = monotonicTimeAt(wakeAt);
+        while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR)
+        {
+        }
+        wakeUps.learn(nowMs() - wakeAt);
+    }
+
+    // Handing the processor on (yield) here would, on a busy machine, cost a whole time slice.
     while (nowMs() < endMs)
-        std::this_thread::yield();
+    {
+    }
 }
 
 } // namespace nerrow

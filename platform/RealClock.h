@@ -8,6 +8,7 @@ namespace nerrow
 class RealClock : public Clock
 {
 public:
+    // CLOCK_MONOTONIC, to the nanosecond.
     double nowMs() override;
     void sleep(int milliseconds) override;
 
@@ -15,7 +16,7 @@ public:
     // is slept, so a wait never ends early.
     void runMessageLoop(int milliseconds) override;
 
-private:
+    // Blocks the calling thread until nowMs() reads endMs or later; never returns before.
     void sleepUntil(double endMs);
 };
 

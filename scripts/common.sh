@@ -20,7 +20,7 @@ PACKAGES=(
     juce-modules-source libcurl4-openssl-dev libexpat1-dev ca-certificates
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core
-    xvfb xauth xdotool imagemagick openbox x11-utils libx11-dev libxtst-dev zenity
+    xvfb xauth xdotool imagemagick openbox x11-utils libx11-dev libxtst-dev libxdamage-dev zenity
     python3 openssl
     clang libclang-rt-14-dev
     util-linux procps

@@ -11,6 +11,8 @@ namespace
 constexpr juce::uint8 startMarker[] = {0xEF, 0x7F, 0x7F};
 constexpr juce::uint8 endMarker[] = {0x9E, 0x7F, 0x7F};
 constexpr int headerLength = 9;
+// Start marker, header, the image, start marker, end marker.
+constexpr size_t messagesPerTransfer = 2 + SimKeyboard::imageLength + 2;
 
 bool hasBytes(const juce::MidiMessage& message, const juce::uint8 (&bytes)[3])
 {
@@ -73,6 +75,11 @@ void SimKeyboard::receive(int, const juce::MidiMessage& message)
             return;
         }
         current = Transfer();
+        // One allocation each for a well-formed transfer: a long session of them must not
+        // fragment the heap.
+        current.times.reserve(messagesPerTransfer);
+        current.messages.reserve(messagesPerTransfer);
+        current.image.reserve(imageLength);
     }
 
     current.times.push_back(now);
@@ -129,15 +136,26 @@ void SimKeyboard::fail(Transfer& transfer, const juce::MidiMessage& message,
 
 void SimKeyboard::finish()
 {
-    finished.push_back(current);
+    current.number = ++finishedCount;
+    finished.push_back(std::move(current));
+    if ((int) finished.size() > keptTransfers)
+        finished.pop_front();
     current = Transfer();
     stage = Stage::idle;
 }
 
 std::vector<SimKeyboard::Transfer> SimKeyboard::getTransfers()
 {
+    return getTransfersAfter(0);
+}
+
+std::vector<SimKeyboard::Transfer> SimKeyboard::getTransfersAfter(int number)
+{
     std::lock_guard<std::mutex> lock(mutex);
-    auto transfers = finished;
+    std::vector<Transfer> transfers;
+    for (const auto& transfer : finished)
+        if (transfer.number > number)
+            transfers.push_back(transfer);
     if (stage != Stage::idle)
     {
         transfers.push_back(current);
@@ -150,7 +168,7 @@ std::vector<SimKeyboard::Transfer> SimKeyboard::getTransfers()
 int SimKeyboard::getFinishedTransferCount()
 {
     std::lock_guard<std::mutex> lock(mutex);
-    return (int) finished.size();
+    return finishedCount;
 }
 
 int SimKeyboard::getStrayMessageCount()

@@ -2,6 +2,7 @@
 
 #include "sim/SimMidiBackend.h"
 
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -16,8 +17,14 @@ class SimKeyboard : public SimDevice
 public:
     static constexpr int imageLength = 142;
 
+    // Finished transfers kept, the latest ones: a session may send thousands, and no check
+    // looks further back than a few.
+    static constexpr int keptTransfers = 16;
+
     struct Transfer
     {
+        // 1 for the first transfer the keyboard finished, and so on; 0 while under way.
+        int number = 0;
         // Empty when the transfer was complete and well framed; else what was wrong, and where.
         juce::String error;
         bool complete = false;
@@ -35,8 +42,12 @@ public:
 
     void receive(int outputPortId, const juce::MidiMessage& message) override;
 
-    // Finished transfers, well framed or not, and the one under way, if any.
+    // The kept finished transfers, well framed or not, oldest first, and the one under way, if
+    // any.
     std::vector<Transfer> getTransfers();
+    // The same, without the kept ones numbered up to number.
+    std::vector<Transfer> getTransfersAfter(int number);
+    // Every transfer finished so far, kept or not.
     int getFinishedTransferCount();
 
     // Messages that came outside any transfer.
@@ -64,7 +75,8 @@ private:
 
     std::mutex mutex;
     Stage stage = Stage::idle;
-    std::vector<Transfer> finished;
+    std::deque<Transfer> finished;
+    int finishedCount = 0;
     Transfer current;
     int strayMessages = 0;
 };

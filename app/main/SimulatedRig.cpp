@@ -76,18 +76,22 @@ void SimulatedRig::writeNewEntries()
 {
     juce::String text;
 
-    const auto transfers = keyboard->getTransfers();
-    const auto finished = (size_t) keyboard->getFinishedTransferCount();
-    for (; keyboardTransfersLogged < finished && keyboardTransfersLogged < transfers.size();
-         ++keyboardTransfersLogged)
+    for (const auto& transfer : keyboard->getTransfersAfter(keyboardTransfersLogged))
     {
-        const auto& transfer = transfers[keyboardTransfersLogged];
+        if (transfer.number == 0)
+            continue;
+        const double end = transfer.times.empty() ? nerrow::clock().nowMs() : transfer.times.back();
+        // The keyboard keeps only its latest transfers.
+        if (transfer.number > keyboardTransfersLogged + 1)
+            text << timeText(end) << " keyboard transfers " << (keyboardTransfersLogged + 1)
+                 << " to " << (transfer.number - 1) << " not logged\n";
+        keyboardTransfersLogged = transfer.number;
+
         for (size_t i = 0; i < transfer.messages.size() && i < transfer.times.size(); ++i)
             text << timeText(transfer.times[i]) << " keyboard received "
                  << hexBytes(transfer.messages[i].getRawData(),
                              (size_t) transfer.messages[i].getRawDataSize())
                  << "\n";
-        const double end = transfer.times.empty() ? nerrow::clock().nowMs() : transfer.times.back();
         if (transfer.error.isEmpty())
             text << timeText(end) << " keyboard image product " << transfer.productCode << " mode "
                  << transfer.modeByte << " bytes "

@@ -37,7 +37,7 @@ private:
     std::unique_ptr<nerrow::sim::SimKeyboard> keyboard;
     std::unique_ptr<nerrow::sim::SimUpgradeableDevice> upgradeable;
 
-    size_t keyboardTransfersLogged = 0;
+    int keyboardTransfersLogged = 0;
     size_t upgradeMessagesLogged = 0;
     bool upgradeResetLogged = false;
 

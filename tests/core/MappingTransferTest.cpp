@@ -110,6 +110,8 @@ TEST_F(MappingTransferTest, HeadersCarryTheProductCodeAndTheMode)
         {16384 + 133, "01 05"},
         {-1, "7F 7F"}};
 
+    // Gathered as they come: the keyboard keeps only its latest transfers.
+    std::vector<nerrow::sim::SimKeyboard::Transfer> transfers;
     for (const auto& [pid, code] : products)
     {
         service().setPid(pid);
@@ -117,10 +119,11 @@ TEST_F(MappingTransferTest, HeadersCarryTheProductCodeAndTheMode)
         {
             service().setCurrentMode(mode);
             ASSERT_TRUE(service().sendMapping().wasOk());
+            for (const auto& transfer : keyboard.getTransfersAfter((int) transfers.size()))
+                transfers.push_back(transfer);
         }
     }
 
-    const auto transfers = keyboard.getTransfers();
     ASSERT_EQ(transfers.size(), std::size(products) * 11);
     const auto image = transfers.front().image;
     for (size_t i = 0; i < transfers.size(); ++i)
@@ -250,7 +253,13 @@ TEST(MappingTransferTiming, ARealTransferTakesAtLeastItsPauses)
 
     const auto transfers = keyboard.getTransfers();
     ASSERT_EQ(transfers.size(), 1u);
-    EXPECT_GE(transfers[0].times[2] - transfers[0].times[1], 2.0);
-    EXPECT_GE(transfers[0].times[145] - transfers[0].times[2], 71.0);
+    const auto& times = transfers[0].times;
+    ASSERT_EQ(times.size(), 146u);
+    EXPECT_GE(times[2] - times[1], 2.0);
+    EXPECT_GE(times[145] - times[2], 71.0);
+    // No pause is cut short: the keyboard gets every second message at least 1 ms after the one
+    // before it.
+    for (size_t i = 3; i + 1 < times.size(); i += 2)
+        EXPECT_GE(times[i + 1] - times[i], 1.0) << "after message " << i;
     QuenPlus::deleteInstance();
 }

@@ -120,6 +120,30 @@ TEST_F(SimKeyboardTest, AnUnfinishedTransferIsReportedAndStrayMessagesCounted)
     EXPECT_EQ(transfers[0].error, "incomplete: 100 messages of 146");
 }
 
+TEST_F(SimKeyboardTest, KeepsOnlyItsLatestTransfersButCountsThemAll)
+{
+    // A long session must not grow the record without bound.
+    const int sent = SimKeyboard::keptTransfers + 5;
+    for (int i = 0; i < sent; ++i)
+        send(transfer(2 + i, juce::MidiMessage(0x9F, 0x0F, 0x0F)));
+
+    EXPECT_EQ(keyboard.getFinishedTransferCount(), sent);
+    const auto transfers = keyboard.getTransfers();
+    ASSERT_EQ(transfers.size(), (size_t) SimKeyboard::keptTransfers);
+    for (size_t i = 0; i < transfers.size(); ++i)
+    {
+        const int number = sent - SimKeyboard::keptTransfers + 1 + (int) i;
+        EXPECT_EQ(transfers[i].number, number);
+        // Each one kept its own image: byte (number - 1) was sent as FF.
+        ASSERT_EQ(transfers[i].image.size(), 142u);
+        EXPECT_EQ(transfers[i].image[(size_t) (number - 1)], 0xFF) << number;
+    }
+    // A reader that has seen all but the last two gets those two.
+    const auto latest = keyboard.getTransfersAfter(sent - 2);
+    ASSERT_EQ(latest.size(), 2u);
+    EXPECT_EQ(latest[0].number, sent - 1);
+}
+
 TEST_F(SimKeyboardTest, ItsPortsGoWithIt)
 {
     {

@@ -9,14 +9,16 @@
 
 // They hold only for the JUCE they were written against; the build asks for exactly this version
 // too. On an upgrade, re-check in juce_gui_basics/native/x11 and juce_linux_Windowing.cpp:
-// - X11Symbols: the members replaced (xNextEvent, xSetWMNormalHints, xRestackWindows) are still
-//   what JUCE calls through, with the same signatures, and XRestackWindows only from toBehind;
+// - X11Symbols: the members replaced (xNextEvent, xSetWMNormalHints, xRestackWindows,
+//   xCreateColormap, xCreateWindow, xDestroyWindow) are still what JUCE calls through, with the
+//   same signatures, and XRestackWindows only from toBehind;
 // - XWindowSystem::handleConfigureNotifyEvent still dismisses pop-ups on every ConfigureNotify
 //   (UnchangedConfigureFilter), XWindowSystem::toBehind still stacks two modal levels the wrong
 //   way (ModalWindowStack, which stays right should JUCE mend that),
 //   XWindowSystem::setBounds still drops the minimum and maximum size from WM_NORMAL_HINTS
 //   (FixedSizeHints), and JUCE still reads its connection only when its socket turns readable
-//   (QueuedXEvents, which also calls LinuxEventLoopInternal);
+//   (QueuedXEvents, which also calls LinuxEventLoopInternal), and XWindowSystem::createWindow
+//   still makes a colormap for each window that destroyWindow leaves (WindowColormaps);
 // - LinuxComponentPeer still makes a window's native window again when its title bar changes,
 //   repositions it on its first paint, and learns its frame from _NET_FRAME_EXTENTS after its
 //   next setBounds (DesktopWindows, WindowFrame).

@@ -4,6 +4,7 @@
 #include "platform/gui/x11/ModalWindowStack.h"
 #include "platform/gui/x11/QueuedXEvents.h"
 #include "platform/gui/x11/UnchangedConfigureFilter.h"
+#include "platform/gui/x11/WindowColormaps.h"
 
 namespace nerrow
 {
@@ -19,6 +20,7 @@ void installX11Menders(X11Mender leftOut)
     install(X11Mender::unchangedConfigureFilter, installUnchangedConfigureFilter);
     install(X11Mender::queuedXEventPump, installQueuedXEventPump);
     install(X11Mender::fixedSizeHints, installFixedSizeHints);
+    install(X11Mender::windowColormapRelease, installWindowColormapRelease);
 }
 
 } // namespace nerrow

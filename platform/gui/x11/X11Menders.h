@@ -12,6 +12,7 @@ enum class X11Mender
     unchangedConfigureFilter,
     queuedXEventPump,
     fixedSizeHints,
+    windowColormapRelease,
 };
 
 // Installs every mender but the one left out; once the display is open, on the message thread,
