@@ -78,15 +78,16 @@ build_folder() {
 }
 
 # screenshot_window <program> <picture>: on the current display, under a window manager, starts
-# the program, saves a picture of its window (of the whole screen when none shows within 30 s)
-# and makes the program quit. A failed picture is reported and does not stop the script.
+# the program, saves a picture of its window (found by its process, whatever its title; the whole
+# screen when none shows within 30 s) and makes the program quit. A failed picture is reported
+# and does not stop the script.
 screenshot_window() {
     local program="$1" picture="$2" app window=""
     openbox >/dev/null 2>&1 &
     "$program" &
     app=$!
     for _ in $(seq 150); do
-        window="$(xdotool search --onlyvisible --name "^Tessark S" 2>/dev/null | head -n 1)" || true
+        window="$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1)" || true
         [ -n "$window" ] && break
         sleep 0.2
     done
