@@ -49,7 +49,10 @@ protected:
         if (HasFailure() && desktop != nullptr)
         {
             const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-            screenshot(juce::String("failure-") + test->test_suite_name() + "." + test->name());
+            const auto name =
+                juce::String("failure-") + test->test_suite_name() + "." + test->name();
+            screenshot(name);
+            keepDeviceLog(name);
         }
     }
 
@@ -266,6 +269,15 @@ protected:
         juce::PNGImageFormat png;
         if (out.openedOk())
             png.writeImageToStream(desktop->captureScreen(), out);
+    }
+
+    // The simulated devices' log beside the screenshots, for a failure's story.
+    void keepDeviceLog(const juce::String& name) const
+    {
+        const auto folder = juce::SystemStats::getEnvironmentVariable("NERROW_E2E_SCREENSHOTS", {});
+        if (folder.isNotEmpty() && simLog().existsAsFile())
+            simLog().copyFileTo(
+                juce::File(folder).getChildFile(screenshotPrefix + "-" + name + ".log"));
     }
 
     const bool withWindowManager;
