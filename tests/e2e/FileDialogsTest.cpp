@@ -34,10 +34,7 @@ protected:
         ASSERT_TRUE(editor.isNotEmpty());
     }
 
-    juce::Image modeText() const
-    {
-        return desktop->capture(editor, modeTextArea);
-    }
+    juce::Image modeText() const { return desktop->capture(editor, modeTextArea); }
 
     bool modeTextIs(const juce::Image& expected) const
     {
@@ -146,7 +143,9 @@ TEST_F(FileDialogsInTheEditor, TheDesktopDialogSavesWithTheExtensionListsItAndRe
     ASSERT_TRUE(again.isNotEmpty()) << "the dialog was not asked again";
     pressWhenFocused(again, "Escape");
     ASSERT_TRUE(waitUntil([&] { return desktop->findWindows("^Load Mapping$").isEmpty(); }));
-    EXPECT_TRUE(modeTextIs(otherMode));
+    // The dialog covered the editor: until the program has repainted there, the screen still
+    // shows what the dialog left, which on a busy machine can be a while.
+    EXPECT_TRUE(waitUntil([&] { return modeTextIs(otherMode); })) << "the mapping changed";
 
     // The dialog starts in the home folder, where the one mapping listed is highlighted.
     clickWhenReady(editor, nerrow::test::loadAt);
@@ -218,8 +217,9 @@ TEST_F(FileDialogsInTheWizard, AMissingFirmwarePathIsRefusedAndTheStepStaysAsACa
     pressWhenFocused(again, "Escape");
     ASSERT_TRUE(
         waitUntil([&] { return desktop->findWindows("^" + firmwareChooser + "$").isEmpty(); }));
-    ASSERT_TRUE(desktop->waitUntilSettled(wizard));
-    EXPECT_TRUE(nerrow::test::samePixels(stepButton(wizard, 4), upgradeDisabled))
+    // As in the editor: the wizard shows its buttons again only once it has repainted there.
+    EXPECT_TRUE(
+        waitUntil([&] { return nerrow::test::samePixels(stepButton(wizard, 4), upgradeDisabled); }))
         << "Upgrade was enabled";
 
     clickWhenReady(wizard, stepButtonAt(3));
