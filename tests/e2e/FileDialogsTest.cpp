@@ -141,8 +141,10 @@ TEST_F(FileDialogsInTheEditor, TheDesktopDialogSavesWithTheExtensionListsItAndRe
     pressWhenFocused(refusal, "Return");
     const auto again = desktop->waitForWindow("^Load Mapping$");
     ASSERT_TRUE(again.isNotEmpty()) << "the dialog was not asked again";
+    const auto againProgram = desktop->processOf(again);
     pressWhenFocused(again, "Escape");
-    ASSERT_TRUE(waitUntil([&] { return desktop->findWindows("^Load Mapping$").isEmpty(); }));
+    waitForFileDialogToEnd("Load Mapping", againProgram);
+    ASSERT_FALSE(HasFatalFailure());
     // The dialog covered the editor: until the program has repainted there, the screen still
     // shows what the dialog left, which on a busy machine can be a while.
     EXPECT_TRUE(waitUntil([&] { return modeTextIs(otherMode); })) << "the mapping changed";
@@ -214,9 +216,10 @@ TEST_F(FileDialogsInTheWizard, AMissingFirmwarePathIsRefusedAndTheStepStaysAsACa
     pressWhenFocused(refusal, "Return");
     const auto again = desktop->waitForWindow("^" + firmwareChooser + "$");
     ASSERT_TRUE(again.isNotEmpty()) << "the dialog was not asked again";
+    const auto againProgram = desktop->processOf(again);
     pressWhenFocused(again, "Escape");
-    ASSERT_TRUE(
-        waitUntil([&] { return desktop->findWindows("^" + firmwareChooser + "$").isEmpty(); }));
+    waitForFileDialogToEnd(firmwareChooser, againProgram);
+    ASSERT_FALSE(HasFatalFailure());
     // As in the editor: the wizard shows its buttons again only once it has repainted there.
     EXPECT_TRUE(
         waitUntil([&] { return nerrow::test::samePixels(stepButton(wizard, 4), upgradeDisabled); }))
