@@ -196,8 +196,14 @@ void FirmwareUpgradeComponent::resized()
 void FirmwareUpgradeComponent::buttonClicked(juce::Button* button)
 {
     for (int step = 0; step < wizardStepCount; ++step)
-        if (button == &stepButtons[step])
+    {
+        if (button != &stepButtons[step])
+            continue;
+        if (!upgradeFinishing)
             startStep(step);
+        else if (stepClickedMeanwhile < 0)
+            stepClickedMeanwhile = step;
+    }
 }
 
 void FirmwareUpgradeComponent::startStep(int step)

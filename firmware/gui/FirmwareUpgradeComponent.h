@@ -154,6 +154,11 @@ private:
 
     int runningSteps = 0;
     bool closePending = false;
+    // While the Upgrade step finishes, the step buttons are enabled but the step still resets the
+    // step row and the device's names: a step clicked then waits for that, or the reset would
+    // undo it.
+    bool upgradeFinishing = false;
+    int stepClickedMeanwhile = -1;
     // Escape presses so far: a download ends on a press made while it runs, even when
     // abortRequested was already set by an earlier one.
     int escapePresses = 0;

@@ -9,6 +9,8 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/ScreenSaver.h"
 
+#include <utility>
+
 namespace quorvale
 {
 
@@ -40,6 +42,7 @@ void FirmwareUpgradeComponent::upgradeStep()
     engine.closePorts();
     waitWithMessageLoop(afterUploadMs);
     setBusy(false);
+    upgradeFinishing = true;
     nerrow::setScreenSaverEnabled(true);
 
     setProgressText(wizardText::title);
@@ -67,8 +70,14 @@ void FirmwareUpgradeComponent::upgradeStep()
     deviceName.clear();
     upgradePortName.clear();
     setProgressText(wizardText::title);
+    upgradeFinishing = false;
 
-    if (automaticMode && !abortRequested && repeatMode)
+    // A step clicked meanwhile goes on from here, in place of the next automatic run, when its
+    // button is still enabled, as a click made now would.
+    const int clicked = std::exchange(stepClickedMeanwhile, -1);
+    if (clicked >= 0 && stepButtons[clicked].isEnabled())
+        startStep(clicked);
+    else if (automaticMode && !abortRequested && repeatMode)
     {
         if (finishedRuns >= repeatSeriesLength)
             finishedRuns = 0;

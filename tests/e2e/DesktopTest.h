@@ -49,7 +49,10 @@ protected:
         if (HasFailure() && desktop != nullptr)
         {
             const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-            screenshot(juce::String("failure-") + test->test_suite_name() + "." + test->name());
+            const auto name =
+                juce::String("failure-") + test->test_suite_name() + "." + test->name();
+            screenshot(name);
+            keepDeviceLog(name);
         }
     }
 
@@ -196,11 +199,18 @@ protected:
             << "the " << title << " dialog never settled";
         screenshot(title + "-typed");
         pressWhenFocused(dialog, "Return");
-        ASSERT_TRUE(waitUntil([&] { return desktop->findWindows(pattern).isEmpty(); }))
+        waitForFileDialogToEnd(title, dialogProgram);
+    }
+
+    // Waits until the desktop's file dialog, run by the given process, is gone and the program
+    // has taken its end. The program holds its windows out of input until it has seen the
+    // dialog's process end, which on a busy machine came up to a quarter of a second after the
+    // dialog's window went: a click then is lost. Once the program has reaped that process, it
+    // has taken the answer.
+    void waitForFileDialogToEnd(const juce::String& title, pid_t dialogProgram)
+    {
+        ASSERT_TRUE(waitUntil([&] { return desktop->findWindows("^" + title + "$").isEmpty(); }))
             << "the " << title << " dialog stayed";
-        // The program holds its windows out of input until it has seen the dialog end, which on
-        // a busy machine can be a while after the dialog's window went: a click then is lost.
-        // Once the dialog's process has been reaped by the program, it has taken the answer.
         const auto reaped = [&] {
             return dialogProgram <= 0 ||
                    !juce::File("/proc/" + juce::String(dialogProgram)).exists();
@@ -266,6 +276,15 @@ protected:
         juce::PNGImageFormat png;
         if (out.openedOk())
             png.writeImageToStream(desktop->captureScreen(), out);
+    }
+
+    // The simulated devices' log beside the screenshots, for a failure's story.
+    void keepDeviceLog(const juce::String& name) const
+    {
+        const auto folder = juce::SystemStats::getEnvironmentVariable("NERROW_E2E_SCREENSHOTS", {});
+        if (folder.isNotEmpty() && simLog().existsAsFile())
+            simLog().copyFileTo(
+                juce::File(folder).getChildFile(screenshotPrefix + "-" + name + ".log"));
     }
 
     const bool withWindowManager;

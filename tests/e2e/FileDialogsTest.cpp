@@ -34,10 +34,7 @@ protected:
         ASSERT_TRUE(editor.isNotEmpty());
     }
 
-    juce::Image modeText() const
-    {
-        return desktop->capture(editor, modeTextArea);
-    }
+    juce::Image modeText() const { return desktop->capture(editor, modeTextArea); }
 
     bool modeTextIs(const juce::Image& expected) const
     {
@@ -144,9 +141,13 @@ TEST_F(FileDialogsInTheEditor, TheDesktopDialogSavesWithTheExtensionListsItAndRe
     pressWhenFocused(refusal, "Return");
     const auto again = desktop->waitForWindow("^Load Mapping$");
     ASSERT_TRUE(again.isNotEmpty()) << "the dialog was not asked again";
+    const auto againProgram = desktop->processOf(again);
     pressWhenFocused(again, "Escape");
-    ASSERT_TRUE(waitUntil([&] { return desktop->findWindows("^Load Mapping$").isEmpty(); }));
-    EXPECT_TRUE(modeTextIs(otherMode));
+    waitForFileDialogToEnd("Load Mapping", againProgram);
+    ASSERT_FALSE(HasFatalFailure());
+    // The dialog covered the editor: until the program has repainted there, the screen still
+    // shows what the dialog left, which on a busy machine can be a while.
+    EXPECT_TRUE(waitUntil([&] { return modeTextIs(otherMode); })) << "the mapping changed";
 
     // The dialog starts in the home folder, where the one mapping listed is highlighted.
     clickWhenReady(editor, nerrow::test::loadAt);
@@ -215,11 +216,13 @@ TEST_F(FileDialogsInTheWizard, AMissingFirmwarePathIsRefusedAndTheStepStaysAsACa
     pressWhenFocused(refusal, "Return");
     const auto again = desktop->waitForWindow("^" + firmwareChooser + "$");
     ASSERT_TRUE(again.isNotEmpty()) << "the dialog was not asked again";
+    const auto againProgram = desktop->processOf(again);
     pressWhenFocused(again, "Escape");
-    ASSERT_TRUE(
-        waitUntil([&] { return desktop->findWindows("^" + firmwareChooser + "$").isEmpty(); }));
-    ASSERT_TRUE(desktop->waitUntilSettled(wizard));
-    EXPECT_TRUE(nerrow::test::samePixels(stepButton(wizard, 4), upgradeDisabled))
+    waitForFileDialogToEnd(firmwareChooser, againProgram);
+    ASSERT_FALSE(HasFatalFailure());
+    // As in the editor: the wizard shows its buttons again only once it has repainted there.
+    EXPECT_TRUE(
+        waitUntil([&] { return nerrow::test::samePixels(stepButton(wizard, 4), upgradeDisabled); }))
         << "Upgrade was enabled";
 
     clickWhenReady(wizard, stepButtonAt(3));

@@ -104,9 +104,11 @@ protected:
         // Enter, then Activate with the upgrade-mode port preselected.
         ASSERT_TRUE(desktop->waitUntilSettled(wizard));
         auto nextButton = stepButton(wizard, 2);
+        // Counted, so that an earlier round's enter message does not stand for this one's.
+        const auto enterMessagesBefore = logLines(enterMessageMarker).size();
         clickWhenReady(wizard, stepButtonAt(1));
         ASSERT_TRUE(nerrow::test::waitUntil(
-            [&] { return logLine("upgradeable received f0").isNotEmpty(); }))
+            [&] { return logLines(enterMessageMarker).size() > enterMessagesBefore; }))
             << "no enter message reached the unit";
         ASSERT_TRUE(waitUntilStepButtonChanges(wizard, 2, nextButton))
             << "the enter step never ended";
@@ -161,6 +163,7 @@ protected:
             });
     }
 
+    static constexpr const char* enterMessageMarker = "upgradeable received f0";
     juce::String logLine(const juce::String& marker) const { return logLines(marker)[0]; }
 
     // What follows the marker in each line of the device log that holds it, in order.

@@ -53,6 +53,27 @@ protected:
         };
     }
 
+    // Clicks the step's button as a person quick to go on does: as soon as a message box has
+    // gone and the wizard is not busy, while the step that showed the box still runs; when asked,
+    // only once that step has set the step row back to its start.
+    void clickWhileTheStepFinishes(int step, bool afterStepRowReset, bool& clicked)
+    {
+        at(50,
+           [this, step, afterStepRowReset, &clicked]
+           {
+               if (!messageBoxes().empty() && !wizardBusy && wizard().isStepRunning() &&
+                   (!afterStepRowReset || wizard().getCurrentStep() < 0))
+               {
+                   click(step);
+                   clicked = true;
+               }
+               else
+               {
+                   clickWhileTheStepFinishes(step, afterStepRowReset, clicked);
+               }
+           });
+    }
+
     int versionDialogs = 0;
 };
 
@@ -159,4 +180,45 @@ TEST_F(FirmwareUpgradeComponentRoadTest,
     EXPECT_TRUE(device.wasReset());
     EXPECT_EQ(messageBoxTexts(),
               juce::StringArray("Firmware exception!", "Your firmware has been upgraded!"));
+}
+
+// Connect clicked while the Upgrade step still finishes after its success box takes the unit
+// picked then: it is the one entered and upgraded next, not undone by the step's reset of the
+// step row and the device's name.
+TEST_F(FirmwareUpgradeComponentRoadTest, AUnitConnectedWhileTheUpgradeStepFinishesIsUpgradedNext)
+{
+    const struct
+    {
+        const char* name;
+        bool afterStepRowReset;
+    } cases[] = {{"just after the box", false}, {"just after the step row's reset", true}};
+
+    SimUpgradeableDevice device(backend, unitInNormalMode());
+    onDeviceDialog(pick(unitName));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto image = makeImage(3 * 512 + 9);
+        dialogs.fileAnswers = {writeFile(makeImage(2 * 512), "Tessark 4S VST 1.05.bin"),
+                               writeFile(image, "Tessark 4S VST 1.06.bin")};
+        dialogs.shown.clear();
+
+        open(134, false);
+        for (int step = 0; step < 4; ++step)
+            click(step);
+        bool connectClicked = false;
+        clickWhileTheStepFinishes(0, c.afterStepRowReset, connectClicked);
+        click(4);
+        ASSERT_TRUE(connectClicked);
+        EXPECT_EQ(deviceDialogs.back().result, 1);
+
+        for (int step = 1; step < wizardStepCount; ++step)
+        {
+            ASSERT_TRUE(wizard().getStepButton(step).isEnabled()) << step;
+            click(step);
+        }
+        EXPECT_EQ(device.getImage(), padded(image));
+        EXPECT_EQ(messageBoxTexts(), juce::StringArray({"Your firmware has been upgraded!",
+                                                        "Your firmware has been upgraded!"}));
+    }
 }
