@@ -185,8 +185,11 @@ std::optional<juce::File> runDesktopFileDialog(const juce::File& program,
             const auto result = waitpid(dialog.pid, &status, WNOHANG);
             if (result == dialog.pid || (result < 0 && errno != EINTR))
                 break;
-            // Quitting, or every modal run cancelled: the dialog goes too.
-            if (!juce::MessageManager::getInstance()->runDispatchLoopUntil(20) ||
+            // One round of events (or a millisecond's sleep when none waits) between two looks
+            // at the dialog: the windows take input again as soon as it has ended, and a click
+            // that comes then is not thrown away. Quitting, or every modal run cancelled: the
+            // dialog goes too.
+            if (!juce::MessageManager::getInstance()->runDispatchLoopUntil(0) ||
                 !blocker.isCurrentlyModal(false))
                 return endWithNoFile();
         }

@@ -203,10 +203,10 @@ protected:
     }
 
     // Waits until the desktop's file dialog, run by the given process, is gone and the program
-    // has taken its end. The program holds its windows out of input until it has seen the
-    // dialog's process end, which on a busy machine came up to a quarter of a second after the
-    // dialog's window went: a click then is lost. Once the program has reaped that process, it
-    // has taken the answer.
+    // has taken its end. The program holds its windows out of input until the dialog's process
+    // has ended; it sees that at once, but zenity itself ends up to a tenth of a second after its
+    // window went on a busy machine, and a click before that is not the program's to take. Once
+    // the program has reaped that process, it has taken the answer.
     void waitForFileDialogToEnd(const juce::String& title, pid_t dialogProgram)
     {
         ASSERT_TRUE(waitUntil([&] { return desktop->findWindows("^" + title + "$").isEmpty(); }))

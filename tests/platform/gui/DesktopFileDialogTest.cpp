@@ -7,6 +7,8 @@
 #include <optional>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -115,6 +117,59 @@ TEST(DesktopFileDialog, AnAnswerLongerThanAPathEndsTheDialogUnread)
         ASSERT_GT(pid, 0) << c.name;
         EXPECT_NE(kill(pid, 0), 0) << c.name;
     }
+}
+
+// While the dialog runs, the program's windows take no input; a click that comes once the
+// dialog has ended must reach them. So the program looks at the dialog between every two rounds
+// of events: once the dialog has ended, at most the round already under way is handled while
+// input is still held back.
+TEST(DesktopFileDialog, InputIsHeldBackNoLongerThanTheDialogRuns)
+{
+    nerrow::test::TempFolder folder;
+    const auto program = folder.getChildFile("zenity");
+    const auto pidFile = folder.getChildFile("zenity.pid");
+    // It ends, as a cancelled dialog, once it has seen the program handle events while it runs.
+    const auto handling = folder.getChildFile("zenity.handling");
+    ASSERT_TRUE(program.replaceWithText("#!/bin/sh\nPATH=/usr/bin:/bin\necho $$ > \"$0.pid\"\n"
+                                        "while [ ! -e \"$0.handling\" ]; do sleep 0.01; done\n"
+                                        "exit 1\n",
+                                        false, false, "\n"));
+    ASSERT_EQ(chmod(program.getFullPathName().toRawUTF8(), 0755), 0);
+
+    // A source of events that always has one waiting, so that every round of events calls it.
+    int alwaysReady[2];
+    ASSERT_EQ(pipe(alwaysReady), 0);
+    ASSERT_EQ(write(alwaysReady[1], "x", 1), 1);
+    pid_t dialog = 0;
+    int roundsAfterTheEnd = 0;
+    juce::LinuxEventLoop::registerFdCallback(
+        alwaysReady[0],
+        [&](int)
+        {
+            if (dialog <= 0)
+            {
+                dialog = pidFile.loadFileAsString().trim().getIntValue();
+                if (dialog > 0)
+                    handling.create();
+                return;
+            }
+            // Looked at without reaping it, which is the program's to do.
+            siginfo_t info{};
+            if (waitid(P_PID, (id_t) dialog, &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                info.si_pid == dialog)
+                ++roundsAfterTheEnd;
+        });
+
+    const nerrow::test::ModalWatchdog watchdog;
+    const auto chosen = nerrow::runDesktopFileDialog(program, {"Load Mapping", {}, "*.wrem"});
+    juce::LinuxEventLoop::unregisterFdCallback(alwaysReady[0]);
+    close(alwaysReady[0]);
+    close(alwaysReady[1]);
+
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, juce::File());
+    EXPECT_GT(dialog, 0) << "the program handled no event while the dialog ran";
+    EXPECT_LE(roundsAfterTheEnd, 1) << "rounds of events handled after the dialog ended";
 }
 
 TEST(DesktopFileDialog, TheCommandCarriesTitleFilterModeAndStartAsSingleArguments)
