@@ -55,9 +55,11 @@ protected:
     }
 
     // The window's place on the screen and size, as the server has them.
-    juce::Rectangle<int> serverBounds() const
+    juce::Rectangle<int> serverBounds() const { return serverBoundsOf(*window); }
+
+    juce::Rectangle<int> serverBoundsOf(juce::Component& component) const
     {
-        const auto native = nativeWindow(*window);
+        const auto native = nativeWindow(component);
         XWindowAttributes attributes;
         XGetWindowAttributes(display, native, &attributes);
         int x = 0, y = 0;

@@ -1,7 +1,11 @@
 #include "tests/support/gui/WindowManagerStandIn.h"
 
-#include <X11/Xlib.h>
+#include "tests/support/Waiting.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <map>
 #include <set>
 
 namespace nerrow::test
@@ -30,6 +34,9 @@ struct WindowManagerStandIn::Connection
 {
     Display* display = nullptr;
     std::set<Window> waitingToShow;
+    // The frame of each framed window, and where each asked to be put on the screen.
+    std::map<Window, Window> frames;
+    std::map<Window, juce::Point<int>> askedPlaces;
 };
 
 WindowManagerStandIn::WindowManagerStandIn() : connection(std::make_unique<Connection>())
@@ -74,6 +81,23 @@ void WindowManagerStandIn::handleRequests()
         else if (event.type == ConfigureRequest)
         {
             const auto& request = event.xconfigurerequest;
+            if (const auto frame = connection->frames.find(request.window);
+                frame != connection->frames.end())
+            {
+                // A framed window's place is where it asks to be on the screen, as ICCCM says.
+                if ((request.value_mask & (CWX | CWY)) != 0)
+                    connection->askedPlaces[request.window] = {request.x, request.y};
+                if ((request.value_mask & (CWWidth | CWHeight)) != 0)
+                {
+                    XResizeWindow(display, frame->second, (unsigned int) request.width,
+                                  (unsigned int) request.height);
+                    XResizeWindow(display, request.window, (unsigned int) request.width,
+                                  (unsigned int) request.height);
+                }
+                if ((request.value_mask & CWStackMode) != 0 && request.detail == Above)
+                    XRaiseWindow(display, frame->second);
+                continue;
+            }
             XWindowChanges changes{
                 request.x,     request.y,     request.width, request.height, request.border_width,
                 request.above, request.detail};
@@ -101,6 +125,73 @@ void WindowManagerStandIn::showAndFocus(juce::Component& component)
     XMapWindow(display, window);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XFlush(display);
+}
+
+bool WindowManagerStandIn::showInFrameInTheCorner(juce::Component& component)
+{
+    auto* display = connection->display;
+    const auto window = windowOf(component);
+    if (display == nullptr || window == 0 ||
+        !waitUntil([&] { return showRequested(component); }, appearTimeoutMs, 1))
+        return false;
+    connection->waitingToShow.erase(window);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    const auto frame = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
+                                           (unsigned int) attributes.width,
+                                           (unsigned int) attributes.height, 0, 0, 0);
+    // What the window asks for from now on comes here.
+    XSelectInput(display, frame, SubstructureRedirectMask);
+    XReparentWindow(display, window, frame, 0, 0);
+    XMapWindow(display, window);
+    XMapWindow(display, frame);
+    XSync(display, False);
+    connection->frames[window] = frame;
+    return true;
+}
+
+void WindowManagerStandIn::placeFrame(juce::Component& component)
+{
+    auto* display = connection->display;
+    const auto window = windowOf(component);
+    if (display == nullptr || connection->frames.count(window) == 0)
+        return;
+    XSync(display, False);
+    handleRequests();
+    juce::Point<int> place;
+    if (const auto asked = connection->askedPlaces.find(window);
+        asked != connection->askedPlaces.end())
+    {
+        place = asked->second;
+    }
+    else
+    {
+        XSizeHints hints{};
+        long supplied = 0;
+        XGetWMNormalHints(display, window, &hints, &supplied);
+        place = {hints.x, hints.y};
+    }
+    moveFrame(window, place);
+    XRaiseWindow(display, connection->frames[window]);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XFlush(display);
+}
+
+void WindowManagerStandIn::moveFrame(unsigned long window, juce::Point<int> clientOnScreen)
+{
+    auto* display = connection->display;
+    XMoveWindow(display, connection->frames[window], clientOnScreen.x, clientOnScreen.y);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    XConfigureEvent told{};
+    told.type = ConfigureNotify;
+    told.event = window;
+    told.window = window;
+    told.x = clientOnScreen.x;
+    told.y = clientOnScreen.y;
+    told.width = attributes.width;
+    told.height = attributes.height;
+    XSendEvent(display, window, False, StructureNotifyMask, reinterpret_cast<XEvent*>(&told));
 }
 
 } // namespace nerrow::test
