@@ -28,6 +28,24 @@ Window windowOf(juce::Component& component)
     return peer != nullptr ? (Window) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
 }
 
+// Moves the frame so that its window lies at that place on the screen, and tells the window, as
+// ICCCM asks of a window manager that moves a frame and not the window inside it.
+void moveFrame(Display* display, Window frame, Window window, juce::Point<int> windowOnScreen)
+{
+    XMoveWindow(display, frame, windowOnScreen.x, windowOnScreen.y);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    XConfigureEvent told{};
+    told.type = ConfigureNotify;
+    told.event = window;
+    told.window = window;
+    told.x = windowOnScreen.x;
+    told.y = windowOnScreen.y;
+    told.width = attributes.width;
+    told.height = attributes.height;
+    XSendEvent(display, window, False, StructureNotifyMask, reinterpret_cast<XEvent*>(&told));
+}
+
 } // namespace
 
 struct WindowManagerStandIn::Connection
@@ -140,8 +158,9 @@ bool WindowManagerStandIn::showInFrameInTheCorner(juce::Component& component)
     const auto frame = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
                                            (unsigned int) attributes.width,
                                            (unsigned int) attributes.height, 0, 0, 0);
-    // What the window asks for from now on comes here.
+    // What the window asks for from now on comes here; the window outlives this connection.
     XSelectInput(display, frame, SubstructureRedirectMask);
+    XAddToSaveSet(display, window);
     XReparentWindow(display, window, frame, 0, 0);
     XMapWindow(display, window);
     XMapWindow(display, frame);
@@ -171,27 +190,10 @@ void WindowManagerStandIn::placeFrame(juce::Component& component)
         XGetWMNormalHints(display, window, &hints, &supplied);
         place = {hints.x, hints.y};
     }
-    moveFrame(window, place);
+    moveFrame(display, connection->frames[window], window, place);
     XRaiseWindow(display, connection->frames[window]);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XFlush(display);
-}
-
-void WindowManagerStandIn::moveFrame(unsigned long window, juce::Point<int> clientOnScreen)
-{
-    auto* display = connection->display;
-    XMoveWindow(display, connection->frames[window], clientOnScreen.x, clientOnScreen.y);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, window, &attributes);
-    XConfigureEvent told{};
-    told.type = ConfigureNotify;
-    told.event = window;
-    told.window = window;
-    told.x = clientOnScreen.x;
-    told.y = clientOnScreen.y;
-    told.width = attributes.width;
-    told.height = attributes.height;
-    XSendEvent(display, window, False, StructureNotifyMask, reinterpret_cast<XEvent*>(&told));
 }
 
 } // namespace nerrow::test

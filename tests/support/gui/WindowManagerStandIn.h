@@ -47,7 +47,6 @@ public:
 private:
     struct Connection;
     void handleRequests();
-    void moveFrame(unsigned long window, juce::Point<int> clientOnScreen);
 
     std::unique_ptr<Connection> connection;
     juce::String problem;
