@@ -35,20 +35,62 @@ juce::File chooseFile(FileRequest request)
     }
 }
 
+juce::MessageBoxOptions messageBox(juce::MessageBoxIconType icon, const juce::String& title,
+                                   const juce::String& message,
+                                   juce::Component* associatedComponent)
+{
+    return juce::MessageBoxOptions()
+        .withIconType(icon)
+        .withTitle(title)
+        .withMessage(message)
+        .withAssociatedComponent(associatedComponent);
+}
+
+// The buttons' texts JUCE gives where the caller gives none.
+juce::String orDefault(const juce::String& text, const char* defaultText)
+{
+    return text.isEmpty() ? TRANS(defaultText) : text;
+}
+
+// Message boxes are made and run on the message thread, whichever thread asks, as JUCE's own.
+void onMessageThread(std::function<void()> action)
+{
+    juce::MessageManager::getInstance()->callFunctionOnMessageThread(
+        [](void* data) -> void*
+        {
+            (*static_cast<std::function<void()>*>(data))();
+            return nullptr;
+        },
+        &action);
+}
+
+// Runs the box modally; the chosen button's result.
+int runMessageBox(const juce::MessageBoxOptions& options)
+{
+    int result = 0;
+    onMessageThread([&] { result = makeMessageBox(options)->runModalLoop(); });
+    return result;
+}
+
 } // namespace
 
 void JuceDialogs::showMessageBox(juce::MessageBoxIconType icon, const juce::String& title,
                                  const juce::String& message, const juce::String& buttonText,
                                  juce::Component* associatedComponent)
 {
-    juce::AlertWindow::showMessageBox(icon, title, message, buttonText, associatedComponent);
+    runMessageBox(messageBox(icon, title, message, associatedComponent)
+                      .withButton(orDefault(buttonText, "OK")));
 }
 
 void JuceDialogs::showMessageBoxAsync(juce::MessageBoxIconType icon, const juce::String& title,
                                       const juce::String& message, const juce::String& buttonText,
                                       juce::Component* associatedComponent)
 {
-    juce::AlertWindow::showMessageBoxAsync(icon, title, message, buttonText, associatedComponent);
+    const auto options = messageBox(icon, title, message, associatedComponent)
+                             .withButton(orDefault(buttonText, "OK"));
+    // The modal manager deletes the box once it is answered.
+    onMessageThread([&]
+                    { makeMessageBox(options).release()->enterModalState(true, nullptr, true); });
 }
 
 bool JuceDialogs::showOkCancelBox(juce::MessageBoxIconType icon, const juce::String& title,
@@ -56,8 +98,10 @@ bool JuceDialogs::showOkCancelBox(juce::MessageBoxIconType icon, const juce::Str
                                   const juce::String& button2Text,
                                   juce::Component* associatedComponent)
 {
-    return juce::AlertWindow::showOkCancelBox(icon, title, message, button1Text, button2Text,
-                                              associatedComponent, nullptr);
+    // The first button ends the run with 1, the second with 0.
+    return runMessageBox(messageBox(icon, title, message, associatedComponent)
+                             .withButton(orDefault(button1Text, "OK"))
+                             .withButton(orDefault(button2Text, "Cancel"))) == 1;
 }
 
 juce::File JuceDialogs::browseForFileToOpen(const juce::String& title, const juce::File& initial,

@@ -72,4 +72,19 @@ std::unique_ptr<juce::DialogWindow> makeDialogWindow(juce::DialogWindow::LaunchO
     return std::make_unique<CompleteDialogWindow>(options);
 }
 
+std::unique_ptr<juce::AlertWindow> makeMessageBox(const juce::MessageBoxOptions& options)
+{
+    auto* associated = options.getAssociatedComponent();
+    auto& lookAndFeel = associated != nullptr ? associated->getLookAndFeel()
+                                              : juce::LookAndFeel::getDefaultLookAndFeel();
+    std::unique_ptr<juce::AlertWindow> box(lookAndFeel.createAlertWindow(
+        options.getTitle(), options.getMessage(), options.getButtonText(0),
+        options.getButtonText(1), options.getButtonText(2), options.getIconType(),
+        options.getNumButtons(), associated));
+    // Its first native window is never shown: it was made before the box had its size.
+    box->removeFromDesktop();
+    putOnDesktopCentred(*box, associated);
+    return box;
+}
+
 } // namespace nerrow

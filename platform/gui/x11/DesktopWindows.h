@@ -7,9 +7,8 @@
 namespace nerrow
 {
 
-// How the program's windows are put on the desktop: the main window, the wizard and every
-// dialog run through the dialog layer. Message boxes are not: JUCE's AlertWindow puts itself on
-// the desktop, so it gets none of this.
+// How the program's windows are put on the desktop: the main window, the wizard, every dialog
+// run through the dialog layer and every message box.
 //
 // On X11, JUCE 7 makes a window's native window again each time its title bar, resizability or
 // opacity changes while it is on the desktop; the first one is 128 x 128 in the top-left corner.
@@ -23,5 +22,11 @@ void putOnDesktopCentred(juce::TopLevelWindow& window, juce::Component* centreAr
 // A dialog window for the launch options, as JUCE's own but put on the desktop only once it is
 // complete; hidden by its close button and, where the options say, by Escape.
 std::unique_ptr<juce::DialogWindow> makeDialogWindow(juce::DialogWindow::LaunchOptions& options);
+
+// A message box for the options, made by the look and feel as JUCE's own (kind, icon, texts,
+// buttons and keys), but put on the desktop as the windows above, ready for its modal run. JUCE's
+// AlertWindow puts itself on the desktop when it is made and is first painted only once shown:
+// under a window manager still framing it, that first paint sent it to the corner for good.
+std::unique_ptr<juce::AlertWindow> makeMessageBox(const juce::MessageBoxOptions& options);
 
 } // namespace nerrow

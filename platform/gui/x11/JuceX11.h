@@ -21,7 +21,10 @@
 //   still makes a colormap for each window that destroyWindow leaves (WindowColormaps);
 // - LinuxComponentPeer still makes a window's native window again when its title bar changes,
 //   repositions it on its first paint, and learns its frame from _NET_FRAME_EXTENTS after its
-//   next setBounds (DesktopWindows, WindowFrame).
+//   next setBounds (DesktopWindows, WindowFrame);
+// - AlertWindow's static show functions still make their box with the look and feel's
+//   createAlertWindow and run it as they did, and an AlertWindow still puts itself on the desktop
+//   when made (DesktopWindows' makeMessageBox makes boxes that way and puts them on again).
 // Each mender's screen test has a row without it that expects JUCE's fault: where that row fails,
 // JUCE has mended the fault itself and the mender can go.
 static_assert(JUCE_VERSION == 0x070005,

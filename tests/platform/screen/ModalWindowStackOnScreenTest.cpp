@@ -73,22 +73,6 @@ class ModalWindowStackOnScreen : public TitledWindowTest, public ::testing::With
 protected:
     void SetUp() override { showWindow("Editor", editorPanel, GetParam().leftOut); }
 
-    // The place of the panel's window in the server's stacking order, bottom first.
-    int stackPlace(juce::Component& panel) const
-    {
-        const auto target = nativeWindow(panel);
-        ::Window root, parent, *children = nullptr;
-        unsigned int count = 0;
-        XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-        int index = -1;
-        for (unsigned int i = 0; i < count; ++i)
-            if (children[i] == target)
-                index = (int) i;
-        if (children != nullptr)
-            XFree(children);
-        return index;
-    }
-
     Panel editorPanel{700, 500}; // its OK stays unused: the editor is never modal
 };
 

@@ -55,15 +55,44 @@ protected:
     }
 
     // The window's place on the screen and size, as the server has them.
-    juce::Rectangle<int> serverBounds() const
+    juce::Rectangle<int> serverBounds() const { return serverBoundsOf(*window); }
+
+    juce::Rectangle<int> serverBoundsOf(juce::Component& component) const
     {
-        const auto native = nativeWindow(*window);
+        const auto native = nativeWindow(component);
         XWindowAttributes attributes;
         XGetWindowAttributes(display, native, &attributes);
         int x = 0, y = 0;
         ::Window child;
         XTranslateCoordinates(display, native, DefaultRootWindow(display), 0, 0, &x, &y, &child);
         return {x, y, attributes.width, attributes.height};
+    }
+
+    // The place of the window's top-level window (its frame) in the server's stacking order,
+    // bottom first.
+    int stackPlace(juce::Component& component) const
+    {
+        auto target = nativeWindow(component);
+        ::Window root = None, parent = None, *children = nullptr;
+        unsigned int count = 0;
+        for (;;)
+        {
+            if (XQueryTree(display, target, &root, &parent, &children, &count) == 0)
+                return -1;
+            if (children != nullptr)
+                XFree(children);
+            if (parent == root)
+                break;
+            target = parent;
+        }
+        XQueryTree(display, root, &root, &parent, &children, &count);
+        int index = -1;
+        for (unsigned int i = 0; i < count; ++i)
+            if (children[i] == target)
+                index = (int) i;
+        if (children != nullptr)
+            XFree(children);
+        return index;
     }
 
     Display* display = nullptr;
