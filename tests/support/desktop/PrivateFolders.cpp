@@ -16,6 +16,7 @@ PrivateFolders::PrivateFolders()
     // Anyone may use a lock folder, as /var/tmp itself.
     ::chmod(getLockFolder().getFullPathName().toRawUTF8(), 01777);
     getRuntimeFolder().createDirectory();
+    getScratchFolder().createDirectory();
     ::chmod(getRuntimeFolder().getFullPathName().toRawUTF8(), 0700);
 
     if (::geteuid() != 0)
@@ -49,7 +50,8 @@ juce::StringArray PrivateFolders::wrap(const juce::StringArray& command) const
                                 "sh",
                                 NERROW_ISOLATE_SCRIPT,
                                 getSettingsFolder().getFullPathName(),
-                                getLockFolder().getFullPathName()};
+                                getLockFolder().getFullPathName(),
+                                getScratchFolder().getFullPathName()};
     arguments.addArray(command);
     return arguments;
 }

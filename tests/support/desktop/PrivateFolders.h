@@ -22,6 +22,8 @@ public:
     juce::File getLockFolder() const { return root.getChildFile("lock"); }
     // The user's runtime folder (XDG_RUNTIME_DIR), where the program keeps its own lock.
     juce::File getRuntimeFolder() const { return root.getChildFile("runtime"); }
+    // Where each isolated run mounts its own scratch layer; empty outside those runs.
+    juce::File getScratchFolder() const { return root.getChildFile("scratch"); }
     // Where the program keeps its settings file.
     juce::File getSettingsFile() const
     {
