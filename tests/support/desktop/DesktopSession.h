@@ -67,6 +67,11 @@ public:
     juce::String windowName(const juce::String& windowId) const;
     juce::StringArray atomsOf(const juce::String& windowId, const juce::String& property) const;
 
+    // The colormap the window was made with; 0 when the window is gone.
+    unsigned long colormapOf(const juce::String& windowId) const;
+    // True while the X server still keeps the colormap, whoever made it.
+    bool colormapExists(unsigned long colormap) const;
+
     // The window that holds the input focus; empty when none does.
     juce::String focusedWindow() const;
 
