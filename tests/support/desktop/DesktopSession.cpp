@@ -525,6 +525,21 @@ juce::StringArray DesktopSession::atomsOf(const juce::String& windowId,
     return names;
 }
 
+DesktopSession::SizeLimits DesktopSession::sizeLimitsOf(const juce::String& windowId) const
+{
+    SizeLimits limits;
+    XSizeHints hints{};
+    long supplied = 0;
+    if (connection == nullptr ||
+        XGetWMNormalHints(connection->display, idOf(windowId), &hints, &supplied) == 0)
+        return limits;
+    if ((hints.flags & PMinSize) != 0)
+        limits.smallest = {hints.min_width, hints.min_height};
+    if ((hints.flags & PMaxSize) != 0)
+        limits.largest = {hints.max_width, hints.max_height};
+    return limits;
+}
+
 unsigned long DesktopSession::colormapOf(const juce::String& windowId) const
 {
     XWindowAttributes attributes;
