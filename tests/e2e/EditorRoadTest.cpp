@@ -65,7 +65,13 @@ protected:
         if (box.isEmpty())
             return {};
         screenshot("send");
+        // JUCE makes a colormap for each window; one the box leaves behind stays in the X server
+        // as long as the program runs, one more for every box.
+        const auto colormap = desktop->colormapOf(box);
+        EXPECT_TRUE(desktop->colormapExists(colormap)) << "the box shows without its colormap";
         pressWhenFocused(box, "Return");
+        EXPECT_TRUE(waitUntil([&] { return !desktop->colormapExists(colormap); }))
+            << "the Send Mapping box's colormap outlived the box";
         waitUntil([&] { return receivedImages().size() > before; });
         const auto images = receivedImages();
         return images.size() > before ? images[images.size() - 1] : juce::String();

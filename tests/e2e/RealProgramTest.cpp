@@ -74,6 +74,12 @@ TEST_F(RealProgram, ShowsOneFixedSizeWindowWithMinimiseAndClose)
     EXPECT_TRUE(actions.contains("_NET_WM_ACTION_CLOSE")) << actions;
     EXPECT_FALSE(actions.contains("_NET_WM_ACTION_MAXIMIZE")) << actions;
     EXPECT_FALSE(actions.contains("_NET_WM_ACTION_RESIZE")) << actions;
+    // Nor do the size hints every window manager reads: its smallest and largest size are its
+    // size.
+    const auto limits = desktop->sizeLimitsOf(window);
+    const juce::Point<int> size{mainWidth, mainHeight};
+    EXPECT_TRUE(limits.smallest == size && limits.largest == size)
+        << "the hints name " << limits.smallest.toString() << " to " << limits.largest.toString();
     EXPECT_EQ(1, desktop->findWindows(editorWindowPattern).size());
 }
 

@@ -177,6 +177,14 @@ int ignoreErrors(Display*, XErrorEvent*)
     return 0;
 }
 
+int lastErrorCode = Success;
+
+int recordError(Display*, XErrorEvent* error)
+{
+    lastErrorCode = error->error_code;
+    return 0;
+}
+
 int shiftOf(unsigned long mask)
 {
     int shift = 0;
@@ -515,6 +523,46 @@ juce::StringArray DesktopSession::atomsOf(const juce::String& windowId,
             XFree(name);
         }
     return names;
+}
+
+DesktopSession::SizeLimits DesktopSession::sizeLimitsOf(const juce::String& windowId) const
+{
+    SizeLimits limits;
+    XSizeHints hints{};
+    long supplied = 0;
+    if (connection == nullptr ||
+        XGetWMNormalHints(connection->display, idOf(windowId), &hints, &supplied) == 0)
+        return limits;
+    if ((hints.flags & PMinSize) != 0)
+        limits.smallest = {hints.min_width, hints.min_height};
+    if ((hints.flags & PMaxSize) != 0)
+        limits.largest = {hints.max_width, hints.max_height};
+    return limits;
+}
+
+unsigned long DesktopSession::colormapOf(const juce::String& windowId) const
+{
+    XWindowAttributes attributes;
+    if (connection == nullptr ||
+        XGetWindowAttributes(connection->display, idOf(windowId), &attributes) == 0)
+        return None;
+    return attributes.colormap;
+}
+
+bool DesktopSession::colormapExists(unsigned long colormap) const
+{
+    if (connection == nullptr || colormap == None)
+        return false;
+    auto* const x = connection->display;
+    // Only a colormap the server keeps answers a query; for any other it reports BadColor.
+    XSync(x, False);
+    lastErrorCode = Success;
+    XSetErrorHandler(recordError);
+    XColor colour = {};
+    XQueryColor(x, colormap, &colour);
+    XSync(x, False);
+    XSetErrorHandler(ignoreErrors);
+    return lastErrorCode != BadColor;
 }
 
 juce::String DesktopSession::focusedWindow() const

@@ -67,6 +67,19 @@ public:
     juce::String windowName(const juce::String& windowId) const;
     juce::StringArray atomsOf(const juce::String& windowId, const juce::String& property) const;
 
+    // The smallest and the largest size the window asks the window manager to keep it within
+    // (WM_NORMAL_HINTS); a zero size where it names none.
+    struct SizeLimits
+    {
+        juce::Point<int> smallest, largest;
+    };
+    SizeLimits sizeLimitsOf(const juce::String& windowId) const;
+
+    // The colormap the window was made with; 0 when the window is gone.
+    unsigned long colormapOf(const juce::String& windowId) const;
+    // True while the X server still keeps the colormap, whoever made it.
+    bool colormapExists(unsigned long colormap) const;
+
     // The window that holds the input focus; empty when none does.
     juce::String focusedWindow() const;
 
