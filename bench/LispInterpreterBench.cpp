@@ -71,6 +71,10 @@ void* operator new(std::size_t size)
     return block;
 }
 
+// The operator new above takes its blocks from malloc, so free is the right way back; GCC, once
+// it inlines the replaced operators, sees only "new" meeting "free" and warns.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* block) noexcept
 {
     if (block == nullptr)
@@ -78,6 +82,7 @@ void operator delete(void* block) noexcept
     heapInUse -= malloc_usable_size(block);
     std::free(block);
 }
+#pragma GCC diagnostic pop
 
 void operator delete(void* block, std::size_t) noexcept
 {
