@@ -25,12 +25,12 @@ struct ChildOptions
 // A program started as a child process: directly, without a shell, from an argument list whose
 // first item is its path (no path search), with no signal blocked and SIGPIPE at its default.
 // It gets no descriptor of ours but those named here (ours are all close-on-exec). Destroying
-// this ends the child, if it has not ended, with SIGKILL and reaps it.
+// this ends the child, if it has not ended, with SIGKILL (as sendSignal sends) and reaps it.
 class ChildCommand
 {
 public:
     // Real time: children are real processes, whatever clock the program runs on. A deadline
-    // that has passed, such as Deadline(), only looks.
+    // that has passed, such as Deadline(), only looks; Deadline::max() waits without end.
     using Deadline = std::chrono::steady_clock::time_point;
 
     explicit ChildCommand(const juce::StringArray& arguments, const ChildOptions& options = {});
