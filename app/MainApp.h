@@ -34,8 +34,6 @@ public:
     // name them apart.
     virtual juce::String getInstanceName() const;
 
-    MainWindow* getMainWindow() const { return mainWindow.get(); }
-
 protected:
     // Runs once this start is the instance, before the settings are read.
     virtual void attachDevices() {}

@@ -1,4 +1,5 @@
 #include "bench/BenchLoad.h"
+#include "platform/RealClock.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/desktop/DesktopSession.h"
 #include "tests/support/desktop/PrivateFolders.h"
@@ -9,7 +10,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -30,6 +30,7 @@
 // --compare times another build of the editor side by side with this one (before and after a
 // change).
 
+using nerrow::monotonicMs;
 using nerrow::test::DesktopSession;
 using nerrow::test::PrivateFolders;
 using nerrow::test::SpawnedProcess;
@@ -49,13 +50,6 @@ struct Sample
     double startMs = -1.0;
     double residentKiB = -1.0;
 };
-
-double monotonicMs()
-{
-    timespec now;
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
-}
 
 int ignoreXErrors(Display*, XErrorEvent*)
 {
@@ -256,10 +250,10 @@ Sample measure(const juce::String& binary, const DesktopSession& desktop,
     if (watcher.watch(firstCompleteServerMs, lastPaintMs))
     {
         // The X server's time is CLOCK_MONOTONIC in whole milliseconds, modulo 2^32.
-        const auto startNs = stampFile.loadFileAsString().trim().getLargeIntValue();
-        const auto startMs = (std::uint32_t)(std::uint64_t)(startNs / 1000000);
-        if (startNs > 0)
-            sample.startMs = (double) (std::int32_t)(firstCompleteServerMs - startMs);
+        const auto stampMs = stampFile.loadFileAsString().trim().getDoubleValue();
+        if (stampMs > 0)
+            sample.startMs = (double) (std::int32_t)(firstCompleteServerMs -
+                                                     (std::uint32_t)(std::uint64_t) stampMs);
 
         const auto readAt = lastPaintMs + idleMs;
         while (monotonicMs() < readAt)

@@ -27,11 +27,6 @@ Clock& clock()
     return realClock();
 }
 
-void setClock(Clock* newClock)
-{
-    installedClock.store(newClock);
-}
-
 ScopedClock::ScopedClock(Clock& newClock) : previous(installedClock.exchange(&newClock)) {}
 
 ScopedClock::~ScopedClock()

@@ -23,9 +23,7 @@ public:
 // The process-wide clock: real time unless replaced.
 Clock& clock();
 
-// Replaces the process-wide clock; null restores real time. The caller keeps ownership.
-void setClock(Clock* clock);
-
+// Replaces the process-wide clock for the lifetime of the object. The caller keeps ownership.
 class ScopedClock
 {
 public:

@@ -27,11 +27,6 @@ MidiPortBackend& midiPorts()
     return systemBackend();
 }
 
-void setMidiPortBackend(MidiPortBackend* backend)
-{
-    installedBackend.store(backend);
-}
-
 ScopedMidiPortBackend::ScopedMidiPortBackend(MidiPortBackend& backend)
     : previous(installedBackend.exchange(&backend))
 {

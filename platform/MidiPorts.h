@@ -47,11 +47,8 @@ public:
 // The process-wide backend: the system's ports unless replaced.
 MidiPortBackend& midiPorts();
 
-// Replaces the process-wide backend (tests, the simulated build); null restores the system's.
-// The caller keeps ownership and must outlive its use.
-void setMidiPortBackend(MidiPortBackend* backend);
-
-// Installs a backend for the lifetime of the object.
+// Replaces the process-wide backend (tests, the simulated build) for the lifetime of the object.
+// The caller keeps ownership.
 class ScopedMidiPortBackend
 {
 public:

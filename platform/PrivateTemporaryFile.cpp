@@ -1,6 +1,6 @@
 #include "platform/PrivateTemporaryFile.h"
 
-#include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <unistd.h>
@@ -8,42 +8,25 @@
 namespace nerrow
 {
 
-namespace
-{
-
-constexpr int attempts = 8;
-
-juce::String randomName()
-{
-    juce::uint8 bytes[16];
-    if (::getrandom(bytes, sizeof(bytes), 0) != (ssize_t) sizeof(bytes))
-        return {};
-    return "nerrow-" + juce::String::toHexString(bytes, (int) sizeof(bytes), 0);
-}
-
-} // namespace
-
 PrivateTemporaryFile::PrivateTemporaryFile(const juce::String& suffix)
 {
-    const auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory);
-    for (int attempt = 0; attempt < attempts; ++attempt)
-    {
-        const auto name = randomName();
-        if (name.isEmpty())
-            return;
-
-        const auto candidate = folder.getChildFile(name + suffix);
-        const int fd = ::open(candidate.getFullPathName().toRawUTF8(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0)
-        {
-            ::close(fd);
-            file = candidate;
-            return;
-        }
-        if (errno != EEXIST)
-            return;
-    }
+    // mkostemps creates the file as promised (exclusively, mode 0600, never through a link) under
+    // six characters of its own, which glibc does not make unpredictable; the 128 random bits
+    // before them do.
+    juce::uint8 bytes[16];
+    if (::getrandom(bytes, sizeof(bytes), 0) != (ssize_t) sizeof(bytes))
+        return;
+    const auto ending = suffix.toStdString();
+    auto path = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                    .getChildFile("nerrow-" + juce::String::toHexString(bytes, sizeof(bytes), 0))
+                    .getFullPathName()
+                    .toStdString() +
+                "-XXXXXX" + ending;
+    const int fd = ::mkostemps(path.data(), (int) ending.size(), O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::close(fd);
+    file = juce::File(path);
 }
 
 PrivateTemporaryFile::~PrivateTemporaryFile()

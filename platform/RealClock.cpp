@@ -59,13 +59,6 @@ timespec monotonicTimeAt(double ms)
 
 } // namespace
 
-double RealClock::nowMs()
-{
-    timespec now;
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
-}
-
 void RealClock::sleep(int milliseconds)
 {
     if (milliseconds > 0)
@@ -95,7 +88,8 @@ void RealClock::sleepUntil(double endMs)
 {
     auto& wakeUps = threadWakeUps();
 
-    // To an absolute time, so that a signal that wakes the thread early changes nothing.
+    // To an absolute time, so that a signal that wakes the thread early changes nothing (the
+    // standard library's sleep_until sleeps the time left, from a reading taken before).
     const auto wakeAt = endMs - wakeUps.earlyMs;
     if (nowMs() < wakeAt)
     {

@@ -2,14 +2,24 @@
 
 #include "platform/Clock.h"
 
+#include <chrono>
+
 namespace nerrow
 {
+
+// CLOCK_MONOTONIC in milliseconds, to the nanosecond: std::chrono::steady_clock is that clock
+// with glibc on Linux, as the X server's time is (in whole milliseconds).
+inline double monotonicMs()
+{
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 class RealClock : public Clock
 {
 public:
-    // CLOCK_MONOTONIC, to the nanosecond.
-    double nowMs() override;
+    double nowMs() override { return monotonicMs(); }
     void sleep(int milliseconds) override;
 
     // Once JUCE's quit message is out, messages wait for the main loop and the rest of the wait

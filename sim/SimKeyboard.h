@@ -53,9 +53,6 @@ public:
     // Messages that came outside any transfer.
     int getStrayMessageCount();
 
-    int getOutputPortId() const { return outputPort; }
-    int getInputPortId() const { return inputPort; }
-
 private:
     enum class Stage
     {

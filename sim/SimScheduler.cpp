@@ -38,11 +38,6 @@ bool SimScheduler::nextDueTime(double& time)
     return true;
 }
 
-void SimScheduler::wake()
-{
-    changed.notify_all();
-}
-
 void SimScheduler::waitUntilDoneUpTo(double time)
 {
     std::unique_lock<std::mutex> lock(mutex);

@@ -30,9 +30,6 @@ public:
     // Time of the earliest pending action; false when none is pending.
     bool nextDueTime(double& time);
 
-    // Wakes the thread after the clock has moved (a virtual clock calls it).
-    void wake();
-
     // Blocks until no action due at or before the time is pending or running.
     void waitUntilDoneUpTo(double time);
 

@@ -121,12 +121,6 @@ int SimUpgradeableDevice::getOutputPortId()
     return outputPort;
 }
 
-int SimUpgradeableDevice::getInputPortId()
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    return inputPort;
-}
-
 std::vector<SimUpgradeableDevice::ReceivedMessage> SimUpgradeableDevice::getReceived()
 {
     std::lock_guard<std::mutex> lock(mutex);

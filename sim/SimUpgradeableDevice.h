@@ -117,7 +117,6 @@ public:
 
     bool isInUpgradeMode();
     int getOutputPortId();
-    int getInputPortId();
 
     // Every message that reached the device, with the clock's time, in order.
     std::vector<ReceivedMessage> getReceived();

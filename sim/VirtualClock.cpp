@@ -8,11 +8,6 @@ namespace nerrow::sim
 
 VirtualClock::VirtualClock(SimScheduler* schedulerToUse) : scheduler(schedulerToUse) {}
 
-void VirtualClock::setScheduler(SimScheduler* schedulerToUse)
-{
-    scheduler.store(schedulerToUse);
-}
-
 double VirtualClock::nowMs()
 {
     return now.load();
@@ -34,23 +29,21 @@ void VirtualClock::runMessageLoop(int milliseconds)
 void VirtualClock::advance(double milliseconds)
 {
     const auto target = now.load() + (milliseconds > 0 ? milliseconds : 0.0);
-    auto* activeScheduler = scheduler.load();
-
-    if (activeScheduler != nullptr)
+    if (scheduler != nullptr)
     {
         double next = 0;
-        while (activeScheduler->nextDueTime(next) && next <= target)
+        while (scheduler->nextDueTime(next) && next <= target)
         {
             if (next > now.load())
                 now.store(next);
-            activeScheduler->waitUntilDoneUpTo(now.load());
+            scheduler->waitUntilDoneUpTo(now.load());
         }
     }
 
     now.store(target);
 
-    if (activeScheduler != nullptr)
-        activeScheduler->waitUntilDoneUpTo(target);
+    if (scheduler != nullptr)
+        scheduler->waitUntilDoneUpTo(target);
 }
 
 } // namespace nerrow::sim

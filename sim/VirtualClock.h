@@ -16,8 +16,6 @@ class VirtualClock : public nerrow::Clock
 public:
     explicit VirtualClock(SimScheduler* scheduler = nullptr);
 
-    void setScheduler(SimScheduler* scheduler);
-
     double nowMs() override;
     void sleep(int milliseconds) override;
 
@@ -29,7 +27,7 @@ public:
 
 private:
     std::atomic<double> now{1000.0};
-    std::atomic<SimScheduler*> scheduler;
+    SimScheduler* const scheduler;
 };
 
 } // namespace nerrow::sim

@@ -24,8 +24,6 @@ public:
     static constexpr const char* keyboardPortName = "Tessark 8S (Ambrel III)";
     static constexpr const char* upgradeablePortName = "Halvet Pro";
 
-    const juce::File& getLogFile() const { return logFile; }
-
 private:
     void timerCallback() override;
     // Appends what happened since the last call.

@@ -5,14 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <poll.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace nerrow
 {
@@ -22,14 +15,6 @@ namespace
 
 // One path and its line feed; anything longer is not an answer.
 constexpr size_t maxAnswerBytes = 64 * 1024;
-
-std::vector<std::string> currentEnvironment()
-{
-    std::vector<std::string> environment;
-    for (auto** entry = environ; *entry != nullptr; ++entry)
-        environment.emplace_back(*entry);
-    return environment;
-}
 
 // Holds every window of the program out of input while it lives, as a modal dialog of its own
 // would; it has no window, so nothing of it is seen.
@@ -49,26 +34,12 @@ public:
 
 // Reads what the dialog has written so far, without waiting, but never more than one byte past
 // the longest answer; false once it has written that much.
-bool readAvailable(int fd, juce::MemoryBlock& output)
+bool readAvailable(ChildCommand& dialog, std::string& output)
 {
-    char buffer[4096];
-    while (output.getSize() <= maxAnswerBytes)
-    {
-        pollfd request{fd, POLLIN, 0};
-        const int ready = poll(&request, 1, 0);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            break;
-        const auto wanted = std::min(sizeof(buffer), maxAnswerBytes + 1 - output.getSize());
-        const auto count = read(fd, buffer, wanted);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            break;
-        output.append(buffer, (size_t) count);
-    }
-    return output.getSize() <= maxAnswerBytes;
+    auto read = ChildCommand::Read::some;
+    while (read == ChildCommand::Read::some)
+        read = dialog.readOutput(output, ChildCommand::Deadline(), maxAnswerBytes + 1);
+    return read != ChildCommand::Read::full;
 }
 
 // A control character (C0, DEL or C1) in UTF-8 that is known to be valid.
@@ -85,15 +56,7 @@ bool holdsControlCharacter(const unsigned char* bytes, size_t size)
 
 juce::File findDesktopFileDialog(const juce::String& searchPath)
 {
-    for (const auto& folder : juce::StringArray::fromTokens(searchPath, ":", {}))
-    {
-        if (!juce::File::isAbsolutePath(folder))
-            continue;
-        const auto candidate = juce::File(folder).getChildFile("zenity");
-        if (candidate.existsAsFile() && access(candidate.getFullPathName().toRawUTF8(), X_OK) == 0)
-            return candidate;
-    }
-    return {};
+    return findOnPath("zenity", searchPath);
 }
 
 juce::StringArray makeDesktopFileDialogCommand(const juce::File& program,
@@ -160,30 +123,22 @@ juce::File parseDesktopFileDialogAnswer(const juce::MemoryBlock& output)
 std::optional<juce::File> runDesktopFileDialog(const juce::File& program,
                                                const FileRequest& request)
 {
-    ChildCommand dialog;
-    if (!startChildCommand(makeDesktopFileDialogCommand(program, request),
-                           makeDesktopFileDialogEnvironment(currentEnvironment()), dialog))
+    // Ended, with everything it started, when this returns before it has ended.
+    ChildCommand dialog(makeDesktopFileDialogCommand(program, request),
+                        {makeDesktopFileDialogEnvironment(currentEnvironment())});
+    if (!dialog.started())
         return std::nullopt;
 
-    const auto endWithNoFile = [&dialog]
-    {
-        endChildCommand(dialog);
-        close(dialog.outputFd);
-        return juce::File();
-    };
-
-    juce::MemoryBlock output;
-    int status = 0;
+    std::string output;
     {
         const InputBlocker blocker;
         for (;;)
         {
             // An answer longer than any path ends the dialog, so that a dialog writing without
             // end cannot hold the program.
-            if (!readAvailable(dialog.outputFd, output))
-                return endWithNoFile();
-            const auto result = waitpid(dialog.pid, &status, WNOHANG);
-            if (result == dialog.pid || (result < 0 && errno != EINTR))
+            if (!readAvailable(dialog, output))
+                return juce::File();
+            if (dialog.waitForExit(ChildCommand::Deadline()))
                 break;
             // One round of events (or a millisecond's sleep when none waits) between two looks
             // at the dialog: the windows take input again as soon as it has ended, and a click
@@ -191,21 +146,16 @@ std::optional<juce::File> runDesktopFileDialog(const juce::File& program,
             // dialog goes too.
             if (!juce::MessageManager::getInstance()->runDispatchLoopUntil(0) ||
                 !blocker.isCurrentlyModal(false))
-                return endWithNoFile();
+                return juce::File();
         }
     }
     // What it wrote before it ended; a helper it left behind may hold the pipe open.
-    const bool whole = readAvailable(dialog.outputFd, output);
-    close(dialog.outputFd);
-    if (!whole)
+    if (!readAvailable(dialog, output) || !WIFEXITED(dialog.exitStatus()))
         return juce::File();
-
-    if (!WIFEXITED(status))
-        return juce::File();
-    switch (WEXITSTATUS(status))
+    switch (WEXITSTATUS(dialog.exitStatus()))
     {
     case 0:
-        return parseDesktopFileDialogAnswer(output);
+        return parseDesktopFileDialogAnswer(juce::MemoryBlock(output.data(), output.size()));
     case 1:
         return juce::File();
     default:

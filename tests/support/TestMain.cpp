@@ -17,10 +17,10 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
 
-    // Nor do the programs the tests start: the desktop's file dialog adds every file chosen to
-    // the recently used list in the user's data folder, and it and the gsettings that JUCE runs
-    // at its start (and leaves running after 200 ms) write the desktop's settings store. The
-    // store is kept in memory. Set before any thread runs.
+    // The programs the tests start write into folders of their own: the desktop's file dialog
+    // adds every file chosen to the recently used list in the user's data folder, and it and the
+    // gsettings that JUCE runs at its start (and leaves running after 200 ms) write the desktop's
+    // settings store, which is kept in memory. Set before any thread runs.
     const nerrow::test::TempFolder userFolders;
     for (const auto* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         ::setenv(variable, userFolders.getChildFile(variable).getFullPathName().toRawUTF8(), 1);

@@ -89,6 +89,8 @@ TEST(DesktopFileDialog, AnAnswerLongerThanAPathEndsTheDialogUnread)
         {"one line", "printf '/tmp/a.bin\\n'", juce::String("/tmp/a.bin")},
         {"cancelled", "exit 1", juce::String()},
         {"not run", "exit 255", std::nullopt},
+        // Ended by a signal: whatever it wrote is no answer.
+        {"killed after answering", "printf '/tmp/a.bin\\n'; kill -KILL $$", juce::String()},
         // One byte too many, and the dialog left open: it is ended there, not waited for.
         {"too long, then open",
          "head -c 65536 /dev/zero | tr '\\0' a; printf '\\n'; exec sleep 600", juce::String()},

@@ -5,13 +5,9 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <regex.h>
 #include <sys/syscall.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -115,34 +111,16 @@ struct DesktopSession::Connection
 namespace
 {
 
-bool isOnPath(const juce::String& program)
-{
-    juce::StringArray folders;
-    folders.addTokens(juce::SystemStats::getEnvironmentVariable("PATH", "/usr/bin:/bin"), ":", {});
-    for (const auto& folder : folders)
-        if (juce::File(folder).getChildFile(program).existsAsFile())
-            return true;
-    return false;
-}
-
 // Reads the display number Xvfb writes once it accepts clients.
-juce::String readDisplayNumber(int fd)
+juce::String readDisplayNumber(SpawnedProcess& server)
 {
-    juce::String text;
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + scaledMs(appearTimeoutMs);
-    while (!text.containsChar('\n'))
-    {
-        const auto left = (int) (deadline - juce::Time::getMillisecondCounterHiRes());
-        pollfd entry = {fd, POLLIN, 0};
-        if (left <= 0 || ::poll(&entry, 1, left) <= 0)
+    std::string text;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(scaledMs(appearTimeoutMs));
+    while (text.find('\n') == std::string::npos)
+        if (server.readOutput(text, deadline) != SpawnedProcess::Read::some)
             return {};
-        char buffer[32];
-        const auto count = ::read(fd, buffer, sizeof(buffer));
-        if (count <= 0)
-            return {};
-        text += juce::String(buffer, (size_t) count);
-    }
-    return text.trim();
+    return juce::String(text).trim();
 }
 
 // Pictures come from toImage below: 32-bit pixels.
@@ -249,7 +227,7 @@ juce::StringArray DesktopSession::missingPrograms(bool withWindowManager)
         needed.add("openbox");
     juce::StringArray missing;
     for (const auto& program : needed)
-        if (!isOnPath(program))
+        if (findProgram(program) == juce::File())
             missing.add(program);
     return missing;
 }
@@ -263,19 +241,11 @@ DesktopSession::DesktopSession(bool withWindowManager)
         return;
     }
 
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-    {
-        problem = "no pipe";
-        return;
-    }
     server =
         std::make_unique<SpawnedProcess>(juce::StringArray{"Xvfb", "-displayfd", "1", "-screen",
                                                            "0", "1280x1024x24", "-nolisten", "tcp"},
-                                         juce::StringPairArray(), fds[1]);
-    ::close(fds[1]);
-    const auto number = readDisplayNumber(fds[0]);
-    ::close(fds[0]);
+                                         juce::StringPairArray(), true);
+    const auto number = readDisplayNumber(*server);
     if (number.isEmpty())
     {
         problem = "Xvfb did not start";
@@ -345,34 +315,19 @@ DesktopSession::~DesktopSession()
 
 juce::String DesktopSession::run(const juce::StringArray& command, int* exitCode) const
 {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-    {
-        if (exitCode != nullptr)
-            *exitCode = -1;
-        return {};
-    }
     juce::StringPairArray environment;
     environment.set("DISPLAY", display);
-    SpawnedProcess child(command, environment, fds[1]);
-    ::close(fds[1]);
-    juce::MemoryOutputStream output;
-    char buffer[4096];
-    for (;;)
+    SpawnedProcess child(command, environment, true);
+    std::string output;
+    while (child.readOutput(output) == SpawnedProcess::Read::some)
     {
-        const auto count = ::read(fds[0], buffer, sizeof(buffer));
-        if (count > 0)
-            output.write(buffer, (size_t) count);
-        else if (count == 0 || errno != EINTR)
-            break;
     }
-    ::close(fds[0]);
     int code = -1;
     if (!child.waitForExit(code))
         code = -1;
     if (exitCode != nullptr)
         *exitCode = code;
-    return output.toString();
+    return juce::String::fromUTF8(output.data(), (int) output.size());
 }
 
 juce::StringArray DesktopSession::findWindows(const juce::String& namePattern, pid_t pid) const

@@ -1,27 +1,26 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "platform/ChildCommand.h"
 
-#include <sys/types.h>
+#include <juce_core/juce_core.h>
 
 namespace nerrow::test
 {
 
-// A child process started directly (no shell) with extra environment variables, its output
-// going to the test's own. Destroying it ends what still runs (SIGTERM, then SIGKILL).
-class SpawnedProcess
+// The program of that name on the test's PATH; an empty file when there is none.
+juce::File findProgram(const juce::String& name);
+
+// A program of the test's, found on PATH when named without a folder, with extra environment
+// variables, in the test's process group, writing its errors to the test's own. Destroying it
+// ends what still runs (SIGTERM, then SIGKILL).
+class SpawnedProcess : public nerrow::ChildCommand
 {
 public:
-    // standardOutput: a descriptor the child writes its standard output to; -1 keeps the test's.
+    // captureOutput: its standard output goes to a pipe that readOutput reads; else it is the
+    // test's own.
     SpawnedProcess(const juce::StringArray& arguments, const juce::StringPairArray& environment,
-                   int standardOutput = -1);
+                   bool captureOutput = false);
     ~SpawnedProcess();
-
-    SpawnedProcess(const SpawnedProcess&) = delete;
-    SpawnedProcess& operator=(const SpawnedProcess&) = delete;
-
-    bool started() const { return pid > 0; }
-    pid_t getPid() const { return pid; }
 
     // Waits up to timeoutMs; true when the process has ended, with its exit code (128 + the
     // signal number for a process a signal ended).
@@ -29,13 +28,6 @@ public:
     // The same within the scaled bound for a program to start or end.
     bool waitForExit(int& exitCode);
     bool isRunning();
-
-    void sendSignal(int signalNumber);
-
-private:
-    pid_t pid = -1;
-    bool reaped = false;
-    int status = 0;
 };
 
 } // namespace nerrow::test
