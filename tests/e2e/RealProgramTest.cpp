@@ -160,7 +160,9 @@ TEST_F(RealProgram, HelpKeyOpensTheAboutBoxRightAfterStart)
         << "F1 opened no About box";
 }
 
-// And again once the firmware wizard, opened from the editor's button, has been closed.
+// And again once the firmware wizard, opened from the editor's button, has been closed. The
+// clicked button had the focus, but JUCE gives it back only where it saw the window lose the focus
+// while the button held it; a start warning shown at once takes it from the button unseen.
 TEST_F(RealProgram, HelpKeyOpensTheAboutBoxAfterTheWizardIsClosed)
 {
     std::unique_ptr<SpawnedProcess> program;
