@@ -110,6 +110,9 @@ ContentComponent::ContentComponent()
         if (auto* button = dynamic_cast<juce::Button*>(mixerSection.getChildComponent(i)))
             button->addListener(this);
 
+    // Takes the keys its window is given; a part of it that has the focus passes on the keys it
+    // does not use.
+    setWantsKeyboardFocus(true);
     setSize(panelWidth, panelHeight);
 }
 

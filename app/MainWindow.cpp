@@ -11,6 +11,10 @@ MainApp::MainWindow::MainWindow(const juce::String& title)
 {
     setUsingNativeTitleBar(true);
     setContentOwned(new ContentComponent(), true);
+    // JUCE gives an activated window's keyboard focus to the window itself when it wants it, as
+    // every top-level window does, and keys then reach only the window. Without that, the focus
+    // goes on to its first part that wants it: the editor panel, at start and after every dialog.
+    setWantsKeyboardFocus(false);
     setResizable(false, false);
     nerrow::putOnDesktopCentred(*this, nullptr);
     setVisible(true);

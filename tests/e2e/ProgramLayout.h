@@ -10,6 +10,9 @@ namespace nerrow::test
 // The editor's main window, by the start of its title; the version follows.
 inline const juce::String editorWindowPattern = "^" NERROW_PRODUCT_NAME_PATTERN;
 
+// The editor's About box, by its whole title.
+inline const juce::String aboutWindowPattern = "^About " NERROW_PRODUCT_NAME_PATTERN "$";
+
 // The editor's window: the size of its client area.
 inline constexpr int mainWidth = 979;
 inline constexpr int mainHeight = 473;

@@ -43,6 +43,33 @@ protected:
         return desktop->atomsOf(windowId, name).joinIntoString(" ");
     }
 
+    // Once the window holds the focus, F1 as from the keyboard; true when the About box then
+    // shows. The screenshot is named after the moment.
+    bool helpKeyOpensTheAboutBox(const SpawnedProcess& program, const juce::String& window,
+                                 const juce::String& moment)
+    {
+        if (!desktop->waitForFocus(window))
+        {
+            ADD_FAILURE() << "the window never had the focus";
+            return false;
+        }
+        desktop->pressKey("F1");
+        const bool shown = waitForWindow(program, aboutWindowPattern, effectTimeoutMs).isNotEmpty();
+        screenshot((shown ? "about-" : "no-about-") + moment);
+        return shown;
+    }
+
+    // A click on the title bar's close button, which the window manager draws at the right end
+    // of the title bar, above the window's own area.
+    void clickCloseButton(const juce::String& window) const
+    {
+        const auto area = desktop->viewableArea(window);
+        const int x = area.getRight() - 8;
+        const int y = area.getY() - 10;
+        desktop->run(
+            {"xdotool", "mousemove", "--sync", juce::String(x), juce::String(y), "click", "1"});
+    }
+
     void expectQuitsAndSaves(SpawnedProcess& program)
     {
         int exitCode = -1;
@@ -118,14 +145,42 @@ TEST_F(RealProgram, CloseButtonQuitsAndSavesTheModeMappings)
     const auto window = startAndWaitForWindow(program);
     ASSERT_TRUE(window.isNotEmpty()) << "no window appeared";
 
-    // The window manager's close button sits at the right end of the title bar, above the
-    // window's own area.
-    const auto area = desktop->viewableArea(window);
-    const int x = area.getRight() - 8;
-    const int y = area.getY() - 10;
-    desktop->run(
-        {"xdotool", "mousemove", "--sync", juce::String(x), juce::String(y), "click", "1"});
+    clickCloseButton(window);
     expectQuitsAndSaves(*program);
+}
+
+// The keys reach the editor as soon as its window is active, before anything in it was clicked.
+TEST_F(RealProgram, HelpKeyOpensTheAboutBoxRightAfterStart)
+{
+    std::unique_ptr<SpawnedProcess> program;
+    const auto window = startAndWaitForWindow(program);
+    ASSERT_TRUE(window.isNotEmpty()) << "no window appeared";
+
+    EXPECT_TRUE(helpKeyOpensTheAboutBox(*program, window, "after-start"))
+        << "F1 opened no About box";
+}
+
+// And again once the firmware wizard, opened from the editor's button, has been closed. The
+// clicked button had the focus, but JUCE gives it back only where it saw the window lose the focus
+// while the button held it; a start warning shown at once takes it from the button unseen.
+TEST_F(RealProgram, HelpKeyOpensTheAboutBoxAfterTheWizardIsClosed)
+{
+    std::unique_ptr<SpawnedProcess> program;
+    const auto window = startAndWaitForWindow(program);
+    ASSERT_TRUE(window.isNotEmpty()) << "no window appeared";
+
+    clickWhenReady(window, firmwareUpgradeAt);
+    const auto warning = waitForWindow(*program, "^Firmware Upgrader about to start$");
+    ASSERT_TRUE(warning.isNotEmpty()) << "no start warning";
+    pressWhenFocused(warning, "Return");
+    const auto wizard = waitForWindow(*program, "^FIRMWARE UPGRADE$");
+    ASSERT_TRUE(wizard.isNotEmpty()) << "no wizard";
+    clickCloseButton(wizard);
+    ASSERT_TRUE(waitUntil([&] { return desktop->findWindows("^FIRMWARE UPGRADE$").isEmpty(); }))
+        << "the wizard stayed";
+
+    EXPECT_TRUE(helpKeyOpensTheAboutBox(*program, window, "after-wizard"))
+        << "F1 opened no About box";
 }
 
 TEST_F(RealProgram, TerminationSignalQuitsAndSavesTheModeMappings)

@@ -1,6 +1,11 @@
 #include "app/MainWindow.h"
 #include "app/ContentComponent.h"
+#include "platform/gui/x11/DesktopWindows.h"
 #include "tests/app/StartedServiceFixture.h"
+#include "tests/support/gui/FindChild.h"
+#include "tests/support/gui/ScreenInput.h"
+
+#include <typeinfo>
 
 namespace
 {
@@ -51,4 +56,50 @@ TEST_F(MainWindowTest, EscapeQuitsAndOtherKeysAreNotHandled)
 
     EXPECT_TRUE(window.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
     EXPECT_TRUE(juce::MessageManager::getInstance()->hasStopMessageBeenSent());
+}
+
+// JUCE gives an activated window's focus to the window itself when it wants it, and keys then
+// never reach the panel. The panel takes them at start, and again once a dialog has gone that took
+// the focus straight from one of its buttons, which leaves JUCE no part of the window to give it
+// back to.
+TEST_F(MainWindowTest, ThePanelHasTheKeysWheneverTheWindowIsActive)
+{
+    if (const auto reason = nerrow::test::whyNoScreen(); reason.isNotEmpty())
+        GTEST_SKIP() << reason;
+    nerrow::test::setUpDisplay();
+    MainApp::MainWindow window("title");
+    auto& panel = *window.getContentComponent();
+    const auto focused = []
+    {
+        auto* component = juce::Component::getCurrentlyFocusedComponent();
+        return component != nullptr ? typeid(*component).name() : "nothing";
+    };
+    const auto panelHasTheKeys = [&]
+    { return nerrow::test::readyForInput(window) && panel.hasKeyboardFocus(true); };
+
+    EXPECT_TRUE(nerrow::test::waitUntilRunningMessages(panelHasTheKeys))
+        << "at start the focus is on " << focused();
+    EXPECT_TRUE(panel.hasKeyboardFocus(false));
+
+    // A command button has the focus, as after a click; the dialog, up at once on a display
+    // without a window manager, takes it. Closed, the dialog hides.
+    nerrow::test::childOf<juce::Button>(panel, "Connect").grabKeyboardFocus();
+    juce::DialogWindow::LaunchOptions options;
+    options.content.setOwned(new juce::Component());
+    options.content->setSize(200, 100);
+    auto dialog = nerrow::makeDialogWindow(options);
+    nerrow::test::Script script;
+    script.then([&]
+                { return nerrow::test::readyForInput(*dialog) && dialog->hasKeyboardFocus(true); },
+                [&] { dialog->setVisible(false); });
+    script.start();
+    {
+        const nerrow::test::ModalWatchdog watchdog;
+        dialog->runModalLoop();
+    }
+    ASSERT_EQ(1u, script.done) << "the dialog never had the focus";
+    dialog.reset();
+
+    EXPECT_TRUE(nerrow::test::waitUntilRunningMessages(panelHasTheKeys))
+        << "after the dialog the focus is on " << focused();
 }
