@@ -23,7 +23,10 @@
 // time, and 1 MiB at most 0.2 s. Inputs past a reader's size limit are timed too, since refusing
 // must be cheap as well. Figures are CPU time of the reading thread, the least of a few runs.
 //
-//     nerrow_input_size_bench [part of a kind or shape name...]
+//     nerrow_input_size_bench [--up-to=<bytes>] [part of a kind or shape name...]
+//
+// --up-to leaves out the larger sizes and times every size asked for however long the one before
+// took, for a look under a profiler.
 
 namespace
 {
@@ -316,9 +319,8 @@ std::vector<Case> cases()
          [](size_t n) { return settingsFileRun(settingsXml(n)); }},
 
         {"stored modes", "many small elements",
-         [](size_t n) {
-             return storedModesRun(repeated("<modes current=\"Cubase\">", "<map/>", "</modes>", n));
-         }},
+         [](size_t n)
+         { return storedModesRun(repeated("<modes current=\"Cubase\">", "<m/>", "</modes>", n)); }},
         {"stored modes", "many distinct names",
          [](size_t n)
          {
@@ -332,11 +334,7 @@ std::vector<Case> cases()
 
         {"mapping file", "many controls of no id",
          [mapHead](size_t n)
-         {
-             return mappingFileRun(repeated(
-                 mapHead, "<control kind=\"button\" type=\"note\" chan=\"1\" value=\"0\"/>",
-                 "</controls></map>\n", n));
-         }},
+         { return mappingFileRun(repeated(mapHead, "<c/>", "</controls></map>\n", n)); }},
         {"mapping file", "many distinct names",
          [mapHead](size_t n)
          {
@@ -353,18 +351,16 @@ std::vector<Case> cases()
          }},
 
         {"catalogue", "other products, then one",
-         [catalogueHead](size_t n)
-         {
+         [catalogueHead](size_t n) {
              return catalogueRun(
-                 repeated(catalogueHead, "<e pid=\"1\"/>", "<e pid=\"133\"/></firmwares>", n));
+                 repeated(catalogueHead, "<e/>", "<e pid=\"133\"/></firmwares>", n));
          }},
         {"catalogue", "alternating products",
          [catalogueHead](size_t n)
          {
              return catalogueRun(repeated(
                  catalogueHead,
-                 [](size_t i)
-                 { return std::string(i % 2 == 0 ? "<e pid=\"1\"/>" : "<e pid=\"133\"/>"); },
+                 [](size_t i) { return std::string(i % 2 == 0 ? "<e/>" : "<e pid=\"133\"/>"); },
                  "</firmwares>", n));
          }},
         {"catalogue", "many distinct names",
@@ -452,14 +448,15 @@ double perMiB(const Timing& timing)
 }
 
 // Times one series of sizes, each ten times the one before, and checks its goals.
-void timeSeries(const Case& c, const std::vector<size_t>& sizes, Goals& goals)
+void timeSeries(const Case& c, const std::vector<size_t>& sizes, bool skipAfterLongRuns,
+                Goals& goals)
 {
     const auto name = c.kind + " (" + c.shape + ")";
     std::vector<Timing> timings;
     for (const auto size : sizes)
     {
         const auto label = name + ", " + sizeText(size);
-        if (!timings.empty() && timings.back().seconds > longestRunSeconds)
+        if (skipAfterLongRuns && !timings.empty() && timings.back().seconds > longestRunSeconds)
         {
             std::printf("  %-62s not timed: the size before took %.1f s\n", label.c_str(),
                         timings.back().seconds);
@@ -480,21 +477,61 @@ void timeSeries(const Case& c, const std::vector<size_t>& sizes, Goals& goals)
     }
 }
 
-bool wanted(const Case& c, int argc, char** argv)
+struct Selection
 {
-    if (argc < 2)
+    std::vector<juce::String> names;
+    size_t largest = 10 * mib;
+    bool profiling = false;
+
+    // The arguments: parts of kind or shape names, and "--up-to=<bytes>".
+    bool read(int argc, char** argv)
+    {
+        for (int i = 1; i < argc; ++i)
+        {
+            const juce::String argument(argv[i]);
+            if (argument.startsWith("--up-to="))
+            {
+                profiling = true;
+                largest =
+                    (size_t) argument.fromFirstOccurrenceOf("=", false, false).getLargeIntValue();
+            }
+            else if (argument.startsWith("-"))
+                return false;
+            else
+                names.push_back(argument);
+        }
         return true;
-    const auto name = juce::String(c.kind + " " + c.shape);
-    for (int i = 1; i < argc; ++i)
-        if (name.containsIgnoreCase(argv[i]))
-            return true;
-    return false;
-}
+    }
+
+    bool wants(const Case& c) const
+    {
+        const auto name = juce::String(c.kind + " (" + c.shape + ")");
+        return names.empty() ||
+               std::any_of(names.begin(), names.end(),
+                           [&](const juce::String& part) { return name.containsIgnoreCase(part); });
+    }
+
+    std::vector<size_t> sizesOf(std::vector<size_t> sizes) const
+    {
+        sizes.erase(std::remove_if(sizes.begin(), sizes.end(),
+                                   [this](size_t size) { return size > largest; }),
+                    sizes.end());
+        return sizes;
+    }
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    Selection selection;
+    if (!selection.read(argc, argv))
+    {
+        std::fprintf(stderr, "usage: %s [--up-to=<bytes>] [part of a kind or shape name...]\n",
+                     argv[0]);
+        return 2;
+    }
+
     const juce::ScopedJuceInitialiser_GUI juce;
     const nerrow::ScopedSettingsFolder settingsFolder(scratch().get());
     QuenPlus::getInstance();
@@ -506,11 +543,10 @@ int main(int argc, char** argv)
     Goals goals;
     for (const auto& c : cases())
     {
-        if (!wanted(c, argc, argv))
+        if (!selection.wants(c))
             continue;
-        if (!c.ownSizes.empty())
-            timeSeries(c, c.ownSizes, goals);
-        timeSeries(c, {mib / 10, mib, 10 * mib}, goals);
+        timeSeries(c, selection.sizesOf(c.ownSizes), !selection.profiling, goals);
+        timeSeries(c, selection.sizesOf({mib / 10, mib, 10 * mib}), !selection.profiling, goals);
     }
 
     std::printf("\nload average %.2f at the end\n", nerrow::bench::loadAverage());
