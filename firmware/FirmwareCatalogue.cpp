@@ -125,7 +125,7 @@ juce::Result downloadFirmwareFile(const juce::URL& url, const juce::File& target
             return juce::Result::fail("Cannot write " + target.getFullPathName());
 
         HttpTransfer transfer(
-            url, {limits.stallMs, limits.overallMs, MidiInputHandler::largestImage}, file);
+            url, {limits.stallMs, limits.overallMs, MidiInputHandler::largestImage, true}, file);
         outcome = transfer.perform(cancelRequested);
 
         file.flush();
