@@ -2,6 +2,7 @@
 #include "interp/SharedObjects.h"
 
 #include <cstring>
+#include <string>
 
 #ifndef NERROW_FIRMWARE_SERVER_URL
 #error "the build defines NERROW_FIRMWARE_SERVER_URL"
@@ -65,9 +66,12 @@ juce::URL firmwareFileUrl(const juce::String& fw)
 
     // curl refuses a raw blank or control character, so a path from the catalogue is made safe
     // here; what is already escaped stays as it is.
+    // Built as bytes and made a String once: a String grows by copying itself whole.
+    static const char hexDigits[] = "0123456789ABCDEF";
     const auto* utf8 = reinterpret_cast<const unsigned char*>(fw.toRawUTF8());
     const auto length = fw.getNumBytesAsUTF8();
-    juce::String encoded;
+    std::string encoded;
+    encoded.reserve(length);
 
     for (size_t i = 0; i < length; ++i)
     {
@@ -76,12 +80,13 @@ juce::URL firmwareFileUrl(const juce::String& fw)
             c == '%' && i + 2 < length && isHexDigit(utf8[i + 1]) && isHexDigit(utf8[i + 2]);
 
         if (escapeSequence || (c != '%' && isUrlCharacter(c)))
-            encoded << juce::String::charToString(c);
+            encoded += (char) c;
         else
-            encoded << juce::String::formatted("%%%02X", (unsigned int) c);
+            encoded += {'%', hexDigits[c >> 4], hexDigits[c & 0x0F]};
     }
 
-    return juce::URL::createWithoutParsing(firmwareServerBaseUrl() + encoded);
+    return juce::URL::createWithoutParsing(firmwareServerBaseUrl() +
+                                           juce::String(encoded.data(), encoded.size()));
 }
 
 } // namespace quorvale

@@ -40,18 +40,21 @@ bool isSuccessStatus(long status)
 
 // Server-given bytes in a text of ours: printable ASCII stays, the rest is percent-encoded, so
 // that no string conversion reads an invalid sequence.
+// Built as bytes and made a String once: a String grows by copying itself whole.
 juce::String printable(const std::string& bytes)
 {
-    juce::String text;
+    static const char hexDigits[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(bytes.size());
     for (const auto byte : bytes)
     {
         const auto c = (unsigned char) byte;
         if (c > 0x20 && c < 0x7f)
-            text << juce::String::charToString((juce::juce_wchar) c);
+            text += (char) c;
         else
-            text << juce::String::formatted("%%%02X", (unsigned int) c);
+            text += {'%', hexDigits[c >> 4], hexDigits[c & 0x0F]};
     }
-    return text;
+    return juce::String(text.data(), text.size());
 }
 
 struct UrlDeleter
