@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace nerrow
@@ -80,6 +81,16 @@ private:
         XML_StopParser(parser, XML_FALSE);
     }
 
+    // False once the name would make more different names than allowed.
+    bool knowName(const XML_Char* name)
+    {
+        if ((int) names.size() < limits.maxNames)
+            names.emplace(name);
+        else if (names.count(name) == 0)
+            return false;
+        return true;
+    }
+
     // A run of text is a text element unless it is all white space, as JUCE's reader has it.
     void endTextRun()
     {
@@ -98,6 +109,11 @@ private:
             return;
         if ((int) self.open.size() >= self.limits.maxDepth)
             return self.refuse("The elements are nested too deeply");
+        if (!self.knowName(name))
+            return self.refuse("The document uses too many different names");
+        for (int i = 0; attributes[i] != nullptr; i += 2)
+            if (!self.knowName(attributes[i]))
+                return self.refuse("The document uses too many different names");
 
         self.endTextRun();
         const juce::CharPointer_UTF8 nameStart(name);
@@ -177,6 +193,7 @@ private:
     const OutsideXmlLimits limits;
     XML_Parser parser;
     std::vector<OpenElement> open;
+    std::unordered_set<std::string> names;
     std::string text;
     std::string cdata;
     bool inCdata = false;
