@@ -409,12 +409,14 @@ struct Timing
     int runs = 0;
 };
 
-// The least CPU time of a few runs: as many as fit in half a second, at least one, at most five.
+// The least CPU time of a few runs, which on a busy machine vary by half: at least three unless
+// one takes longer than longestRunSeconds, at most five, and no more once a second is spent.
 Timing timeRuns(const Run& run)
 {
     Timing timing{run.bytes, 1.0e9, 1.0e9, 0};
     double spent = 0;
-    while (timing.runs < 5 && (timing.runs == 0 || spent < 0.5))
+    while (timing.runs < 5 && (timing.runs < 3 || spent < 1.0) &&
+           (timing.runs == 0 || timing.seconds <= longestRunSeconds))
     {
         if (run.prepare)
             run.prepare();
