@@ -248,7 +248,8 @@ std::string settingsXml(size_t target)
 }
 
 // The program's own start: the settings file holding the modes value, read and checked by
-// QuenPlus. A value it refuses is kept aside and the file written again, which prepare undoes.
+// QuenPlus, which also writes the file once to learn whether it can. A value it refuses is kept
+// aside, which prepare undoes.
 Run storedModesRun(const std::string& modesXml)
 {
     const auto source =
