@@ -40,12 +40,13 @@ bool isSuccessStatus(long status)
 
 // Server-given bytes in a text of ours: printable ASCII stays, the rest is percent-encoded, so
 // that no string conversion reads an invalid sequence.
-// Built as bytes and made a String once: a String grows by copying itself whole.
+// Built as bytes, with room for every byte encoded, and made a String once: a String grows by
+// copying itself whole.
 juce::String printable(const std::string& bytes)
 {
     static const char hexDigits[] = "0123456789ABCDEF";
     std::string text;
-    text.reserve(bytes.size());
+    text.reserve(3 * bytes.size());
     for (const auto byte : bytes)
     {
         const auto c = (unsigned char) byte;
