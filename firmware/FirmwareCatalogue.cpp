@@ -97,13 +97,16 @@ juce::Result readFirmwareCatalogue(const juce::MemoryBlock& body, int productId,
 
     firmwares = catalogue;
 
-    juce::Array<FirmwareCatalogueEntry> otherProducts;
+    // Taking the others out one by one moved every child after each, which made this quadratic:
+    // all children go, from the end, which moves none, and the product's come back in order.
+    juce::Array<FirmwareCatalogueEntry> productEntries;
     for (const auto& entry : firmwares)
-        if ((int) entry.getProperty(pidProperty) != productId)
-            otherProducts.add(entry);
+        if ((int) entry.getProperty(pidProperty) == productId)
+            productEntries.add(entry);
 
-    for (const auto& entry : otherProducts)
-        firmwares.removeChild(entry, nullptr);
+    firmwares.removeAllChildren(nullptr);
+    for (const auto& entry : productEntries)
+        firmwares.appendChild(entry, nullptr);
 
     if (firmwares.getNumChildren() == 0)
         return juce::Result::fail(noMatchText);
@@ -125,7 +128,7 @@ juce::Result downloadFirmwareFile(const juce::URL& url, const juce::File& target
             return juce::Result::fail("Cannot write " + target.getFullPathName());
 
         HttpTransfer transfer(
-            url, {limits.stallMs, limits.overallMs, MidiInputHandler::largestImage}, file);
+            url, {limits.stallMs, limits.overallMs, MidiInputHandler::largestImage, true}, file);
         outcome = transfer.perform(cancelRequested);
 
         file.flush();

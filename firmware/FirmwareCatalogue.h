@@ -44,8 +44,8 @@ struct FirmwareDownloadLimits
 
 // Downloads a firmware file into target (created or replaced) on a worker thread while the
 // calling message thread runs the message loop; cancelRequested is asked every 32 ms.
-// Succeeds only with a 2xx status, the whole announced length and at most the largest image the
-// upload accepts; on failure target is deleted.
+// Succeeds only with a 2xx status, a body whose end is known (an announced length, chunked coding)
+// and arrived, and at most the largest image the upload accepts; on failure target is deleted.
 juce::Result downloadFirmwareFile(const juce::URL& url, const juce::File& target,
                                   const std::function<bool()>& cancelRequested = {},
                                   const FirmwareDownloadLimits& limits = {});

@@ -2,6 +2,7 @@
 #include "interp/SharedObjects.h"
 
 #include <cstring>
+#include <string>
 
 #ifndef NERROW_FIRMWARE_SERVER_URL
 #error "the build defines NERROW_FIRMWARE_SERVER_URL"
@@ -23,6 +24,9 @@ juce::String& configuredBaseUrl()
     static juce::String url = withTrailingSlash(NERROW_FIRMWARE_SERVER_URL);
     return url;
 }
+
+// curl takes no longer URL, so a longer path could never be fetched.
+constexpr size_t longestPathBytes = 8000000;
 
 bool isControlCharacter(juce::juce_wchar c)
 {
@@ -56,7 +60,7 @@ void setFirmwareServerBaseUrl(const juce::String& baseUrl)
 
 juce::URL firmwareFileUrl(const juce::String& fw)
 {
-    if (fw.isEmpty())
+    if (fw.isEmpty() || fw.getNumBytesAsUTF8() > longestPathBytes)
         return {};
 
     for (auto c : fw)
@@ -65,9 +69,13 @@ juce::URL firmwareFileUrl(const juce::String& fw)
 
     // curl refuses a raw blank or control character, so a path from the catalogue is made safe
     // here; what is already escaped stays as it is.
+    // Built as bytes, with room for every byte encoded, and made a String once: a String grows
+    // by copying itself whole.
+    static const char hexDigits[] = "0123456789ABCDEF";
     const auto* utf8 = reinterpret_cast<const unsigned char*>(fw.toRawUTF8());
     const auto length = fw.getNumBytesAsUTF8();
-    juce::String encoded;
+    auto url = firmwareServerBaseUrl().toStdString();
+    url.reserve(url.size() + 3 * length);
 
     for (size_t i = 0; i < length; ++i)
     {
@@ -76,12 +84,12 @@ juce::URL firmwareFileUrl(const juce::String& fw)
             c == '%' && i + 2 < length && isHexDigit(utf8[i + 1]) && isHexDigit(utf8[i + 2]);
 
         if (escapeSequence || (c != '%' && isUrlCharacter(c)))
-            encoded << juce::String::charToString(c);
+            url += (char) c;
         else
-            encoded << juce::String::formatted("%%%02X", (unsigned int) c);
+            url += {'%', hexDigits[c >> 4], hexDigits[c & 0x0F]};
     }
 
-    return juce::URL::createWithoutParsing(firmwareServerBaseUrl() + encoded);
+    return juce::URL::createWithoutParsing(juce::String::fromUTF8(url.data(), (int) url.size()));
 }
 
 } // namespace quorvale

@@ -16,7 +16,8 @@ void setFirmwareServerBaseUrl(const juce::String& baseUrl);
 
 // The address of a firmware file: the base address followed directly by the entry's "fw" path,
 // with the characters a URL may not hold percent-encoded (existing %XX sequences are kept).
-// An empty path, or one holding control characters, gives an empty URL.
+// An empty path, one holding control characters or one longer than curl takes (8,000,000 bytes)
+// gives an empty URL.
 juce::URL firmwareFileUrl(const juce::String& fw);
 
 } // namespace quorvale

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <string_view>
 
 namespace quorvale
 {
@@ -39,18 +40,22 @@ bool isSuccessStatus(long status)
 
 // Server-given bytes in a text of ours: printable ASCII stays, the rest is percent-encoded, so
 // that no string conversion reads an invalid sequence.
+// Built as bytes, with room for every byte encoded, and made a String once: a String grows by
+// copying itself whole.
 juce::String printable(const std::string& bytes)
 {
-    juce::String text;
+    static const char hexDigits[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(3 * bytes.size());
     for (const auto byte : bytes)
     {
         const auto c = (unsigned char) byte;
         if (c > 0x20 && c < 0x7f)
-            text << juce::String::charToString((juce::juce_wchar) c);
+            text += (char) c;
         else
-            text << juce::String::formatted("%%%02X", (unsigned int) c);
+            text += {'%', hexDigits[c >> 4], hexDigits[c & 0x0F]};
     }
-    return text;
+    return juce::String(text.data(), text.size());
 }
 
 struct UrlDeleter
@@ -157,6 +162,7 @@ public:
         juce::int64 maxBytes;
         // False: the final answer's headers are enough.
         bool readBody;
+        bool requireKnownEnd;
     };
 
     enum class Outcome
@@ -166,6 +172,7 @@ public:
         refusedRedirect,
         tooManyRedirects,
         tooLarge,
+        unknownEnd,
         brokeOff,
         writeFailed,
         stopped
@@ -229,6 +236,8 @@ public:
                 return answer(Outcome::stopped);
             if (hop.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
                 return answer(Outcome::tooLarge);
+            if (hop.unknownEnd)
+                return answer(Outcome::unknownEnd);
             if (hop.writeFailed)
                 return answer(Outcome::writeFailed);
             if (hop.status == 0)
@@ -266,6 +275,7 @@ private:
         bool endedAtHeaders = false;
         juce::int64 received = 0;
         bool tooLarge = false;
+        bool unknownEnd = false;
         bool writeFailed = false;
     };
 
@@ -361,7 +371,57 @@ private:
             hop.endedAtHeaders = true;
             return 0;
         }
+        if (self.options.requireKnownEnd && !self.bodyEndIsKnown())
+        {
+            hop.unknownEnd = true;
+            return 0;
+        }
         return bytes;
+    }
+
+    // Whether curl tells a body cut short from a whole one, which it does for an announced
+    // length, for chunked coding and for the frames of HTTP/2 and 3. Chunked coding counts in
+    // HTTP/1.1 only, the version that has it: an HTTP/1.0 answer without a length is refused
+    // whatever its headers say.
+    bool bodyEndIsKnown() const
+    {
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+            length >= 0)
+            return true;
+
+        long version = 0;
+        curl_easy_getinfo(easy, CURLINFO_HTTP_VERSION, &version);
+        if (version == CURL_HTTP_VERSION_2_0 || version == CURL_HTTP_VERSION_3)
+            return true;
+        return version == CURL_HTTP_VERSION_1_1 && hasChunkedCoding();
+    }
+
+    // curl decodes chunks when any coding that a Transfer-Encoding header lists is "chunked";
+    // it gives each header's value without the blanks around it.
+    bool hasChunkedCoding() const
+    {
+        curl_header* header = nullptr;
+        for (size_t index = 0; curl_easy_header(easy, "Transfer-Encoding", index, CURLH_HEADER, -1,
+                                                &header) == CURLHE_OK;
+             ++index)
+        {
+            std::string_view codings(header->value);
+            while (!codings.empty())
+            {
+                const auto comma = codings.find(',');
+                auto coding = codings.substr(0, comma);
+                codings = comma == std::string_view::npos ? std::string_view()
+                                                          : codings.substr(comma + 1);
+                const auto first = coding.find_first_not_of(" \t");
+                if (first == std::string_view::npos)
+                    continue;
+                coding = coding.substr(first, coding.find_last_not_of(" \t") + 1 - first);
+                if (lowerCase(std::string(coding)) == "chunked")
+                    return true;
+            }
+        }
+        return false;
     }
 
     static size_t onBody(char* data, size_t size, size_t count, void* user)
@@ -413,7 +473,7 @@ std::optional<juce::String> HttpTransfer::allowedRedirect(const juce::String& fr
 
 int HttpTransfer::probe(const juce::URL& url, int stallMs)
 {
-    Request request({stallMs, 0, false});
+    Request request({stallMs, 0, false, false});
     const auto answer = request.run(url.toString(true), {});
     return answer.outcome == Request::Outcome::answered ? (int) answer.status : 0;
 }
@@ -422,7 +482,8 @@ HttpTransfer::HttpTransfer(const juce::URL& urlToGet, const Limits& limitsToUse,
                            juce::OutputStream& destinationStream)
     : juce::Thread("HTTP transfer"), url(urlToGet.toString(true)), limits(limitsToUse),
       destination(destinationStream),
-      request(std::make_unique<Request>(Request::Options{limits.stallMs, limits.maxBytes, true}))
+      request(std::make_unique<Request>(
+          Request::Options{limits.stallMs, limits.maxBytes, true, limits.requireKnownEnd}))
 {
 }
 
@@ -488,6 +549,9 @@ juce::Result HttpTransfer::transfer()
     case Outcome::tooLarge:
         return juce::Result::fail("The file is larger than " + juce::String(limits.maxBytes) +
                                   " bytes");
+    case Outcome::unknownEnd:
+        return juce::Result::fail("The server announced neither the length nor chunked coding, "
+                                  "so a file cut short could not be told from a whole one");
     case Outcome::brokeOff:
         return juce::Result::fail("The transfer broke off after " + juce::String(answer.received) +
                                   " bytes (" + answer.detail + ")");

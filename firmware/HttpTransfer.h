@@ -13,8 +13,8 @@ namespace quorvale
 // One HTTP GET on a worker thread, streamed into an output stream, while the message thread
 // keeps running its message loop. libcurl does the request; redirects are followed one hop at a
 // time, each checked by allowedRedirect. It succeeds only with a 2xx status, the whole announced
-// length and at most the byte limit; a stalled server, the overall deadline or the caller ends
-// it.
+// length (or every chunk) and at most the byte limit; a stalled server, the overall deadline or
+// the caller ends it.
 class HttpTransfer : private juce::Thread
 {
 public:
@@ -26,6 +26,10 @@ public:
         int overallMs;
         // Largest body accepted; 0 for no limit.
         juce::int64 maxBytes;
+        // Refuse a body whose end cannot be known: an HTTP/1 answer with neither a
+        // Content-Length nor chunked coding ends when the connection closes, so a body cut short
+        // would look whole.
+        bool requireKnownEnd = false;
     };
 
     // Redirects followed, as the catalogue probe does.

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace nerrow
@@ -80,6 +81,22 @@ private:
         XML_StopParser(parser, XML_FALSE);
     }
 
+    static constexpr const char* tooManyNames = "The document uses too many different names";
+
+    // The name as an Identifier, made once for the document, since JUCE looks each one up in its
+    // pool of names; null when it would be one different name too many.
+    const juce::Identifier* identifierFor(const XML_Char* name)
+    {
+        auto found = names.find(name);
+        if (found == names.end())
+        {
+            if ((int) names.size() >= limits.maxNames)
+                return nullptr;
+            found = names.emplace(name, juce::Identifier(juce::String::fromUTF8(name))).first;
+        }
+        return &found->second;
+    }
+
     // A run of text is a text element unless it is all white space, as JUCE's reader has it.
     void endTextRun()
     {
@@ -99,16 +116,20 @@ private:
         if ((int) self.open.size() >= self.limits.maxDepth)
             return self.refuse("The elements are nested too deeply");
 
+        const auto* tag = self.identifierFor(name);
+        if (tag == nullptr)
+            return self.refuse(tooManyNames);
+
         self.endTextRun();
-        const juce::CharPointer_UTF8 nameStart(name);
-        auto element =
-            std::make_unique<juce::XmlElement>(nameStart, nameStart.findTerminatingNull());
+        auto element = std::make_unique<juce::XmlElement>(*tag);
         for (int i = 0; attributes[i] != nullptr; i += 2)
         {
             if (i / 2 >= self.limits.maxAttributes)
                 return self.refuse("An element holds too many attributes");
-            element->setAttribute(juce::String::fromUTF8(attributes[i]),
-                                  juce::String::fromUTF8(attributes[i + 1]));
+            const auto* attributeName = self.identifierFor(attributes[i]);
+            if (attributeName == nullptr)
+                return self.refuse(tooManyNames);
+            element->setAttribute(*attributeName, juce::String::fromUTF8(attributes[i + 1]));
         }
         self.open.push_back({std::move(element), {}});
     }
@@ -177,6 +198,7 @@ private:
     const OutsideXmlLimits limits;
     XML_Parser parser;
     std::vector<OpenElement> open;
+    std::unordered_map<std::string, juce::Identifier> names;
     std::string text;
     std::string cdata;
     bool inCdata = false;

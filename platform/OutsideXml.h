@@ -22,13 +22,18 @@ struct OutsideXmlLimits
     // Far above the dozen of the program's widest element: JUCE's element walks its whole list
     // of attributes to add one, so a cap keeps building one element from being quadratic.
     int maxAttributes = 256;
+    // Far above the twenty names of the program's documents: JUCE keeps every element and
+    // attribute name in one sorted pool and moves the names after it to add one, so that many
+    // different names made reading quadratic.
+    int maxNames = 1024;
 };
 
 // Refuses what is not accepted: more than maxBytes, anything that is not valid UTF-8 (whatever
 // encoding the declaration names), XML that is not well-formed (an attribute twice, a reference
 // to an entity that is not XML's own, tags that do not match...), a document type or entity
 // declaration, a processing instruction other than the XML declaration, elements nested deeper
-// than maxDepth or holding more than maxAttributes attributes.
+// than maxDepth or holding more than maxAttributes attributes, more than maxNames different
+// element and attribute names.
 juce::Result checkOutsideXml(const void* data, size_t size, const OutsideXmlLimits& limits = {});
 
 // The document element of accepted text, built as JUCE's reader builds it: attributes in their

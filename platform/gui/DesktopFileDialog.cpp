@@ -52,6 +52,23 @@ bool holdsControlCharacter(const unsigned char* bytes, size_t size)
     return false;
 }
 
+// The dialog names a file by its canonical path: no part of it is empty, "." or "..". JUCE would
+// rewrite such a path by its own rules, taking out one part at a time, which is quadratic.
+bool isCanonicalPath(const unsigned char* bytes, size_t size)
+{
+    size_t start = 1;
+    for (size_t i = 1; i <= size; ++i)
+    {
+        if (i < size && bytes[i] != '/')
+            continue;
+        const auto length = i - start;
+        if (length == 0 || (length <= 2 && bytes[start] == '.' && bytes[i - 1] == '.'))
+            return false;
+        start = i + 1;
+    }
+    return true;
+}
+
 } // namespace
 
 juce::File findDesktopFileDialog(const juce::String& searchPath)
@@ -115,7 +132,8 @@ juce::File parseDesktopFileDialogAnswer(const juce::MemoryBlock& output)
         return {};
     --size;
     // One line: a line feed before the last, or any other control character, is not a name.
-    if (!isValidUtf8(bytes, size) || holdsControlCharacter(bytes, size))
+    if (!isValidUtf8(bytes, size) || holdsControlCharacter(bytes, size) ||
+        !isCanonicalPath(bytes, size))
         return {};
     return juce::File(juce::String::fromUTF8(reinterpret_cast<const char*>(bytes), (int) size));
 }

@@ -27,9 +27,9 @@ juce::StringArray makeDesktopFileDialogCommand(const juce::File& program,
 std::vector<std::string>
 makeDesktopFileDialogEnvironment(const std::vector<std::string>& environment);
 
-// The file the dialog's standard output names: exactly one line, an absolute path in valid UTF-8
-// without control characters followed by one line feed, at most 64 KiB in all. Anything else
-// names no file (an empty juce::File).
+// The file the dialog's standard output names: exactly one line, a canonical absolute path (no
+// part empty, "." or "..") in valid UTF-8 without control characters followed by one line feed,
+// at most 64 KiB in all. Anything else names no file (an empty juce::File).
 juce::File parseDesktopFileDialogAnswer(const juce::MemoryBlock& output);
 
 // Runs the dialog while the program's own windows keep painting but take no input. Returns the

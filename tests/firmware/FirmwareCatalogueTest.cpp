@@ -90,6 +90,39 @@ TEST(FirmwareCatalogue, KeepsTheProductsEntriesInDocumentOrder)
               juce::StringArray({"GET /firmware.xml", "GET /firmware.xml"}));
 }
 
+TEST(FirmwareCatalogue, FilterKeepsTheProductsEntriesInOrderWhereverTheyStand)
+{
+    const struct
+    {
+        const char* entries;
+        juce::StringArray versions;
+    } cases[] = {
+        {"<e pid='1' version='a'/><e version='b'/><e pid='133' version='1'/>"
+         "<e pid='133' version='2'/>",
+         {"1", "2"}},
+        {"<e pid='133' version='1'/><e pid='133' version='2'/><e pid='1' version='a'/>",
+         {"1", "2"}},
+        {"<e pid='1' version='a'/><e pid='133' version='1'/><e pid='134' version='b'/>"
+         "<e pid=' 133' version='2'/><e pid='1330' version='c'/><e pid='133' version='3'/>",
+         {"1", "2", "3"}},
+        {"<e pid='133' version='1'/><e pid='133' version='2'><extra/></e>", {"1", "2"}},
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto text = std::string("<catalogue note='kept'>") + c.entries + "</catalogue>";
+        juce::ValueTree firmwares("firmwares");
+        const auto result =
+            quorvale::readFirmwareCatalogue(nerrow::test::asBlock(text), 133, firmwares);
+
+        ASSERT_TRUE(result.wasOk()) << c.entries << ": " << result.getErrorMessage();
+        EXPECT_EQ(versionsOf(firmwares), c.versions) << c.entries;
+        EXPECT_EQ(firmwares["note"].toString(), "kept") << c.entries;
+        for (const auto& entry : firmwares)
+            EXPECT_EQ(entry.getParent(), firmwares) << c.entries;
+    }
+}
+
 TEST(FirmwareCatalogue, OnlyProducts94And130ReadTheSpecialDocument)
 {
     CatalogueFixture fixture;

@@ -49,3 +49,9 @@ TEST(FirmwareServer, EmptyPathOrControlCharactersGiveNoUrl)
                            juce::String("line\nbreak.bin"), juce::String("del\x7f.bin")})
         EXPECT_TRUE(firmwareFileUrl(fw).isEmpty()) << fw.quoted();
 }
+
+TEST(FirmwareServer, APathLongerThanCurlTakesGivesNoUrl)
+{
+    EXPECT_FALSE(firmwareFileUrl(juce::String::repeatedString("a", 8000000)).isEmpty());
+    EXPECT_TRUE(firmwareFileUrl(juce::String::repeatedString("a", 8000001)).isEmpty());
+}

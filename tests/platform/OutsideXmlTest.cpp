@@ -82,6 +82,11 @@ TEST(OutsideXml, LimitsAreTheCallersToSet)
     EXPECT_TRUE(nerrow::checkOutsideXml(deep.data(), deep.size(), {1024, 4}).failed());
     EXPECT_TRUE(nerrow::checkOutsideXml(deep.data(), deep.size(), {deep.size(), 5}).wasOk());
     EXPECT_TRUE(nerrow::checkOutsideXml(deep.data(), deep.size(), {deep.size() - 1, 5}).failed());
+
+    // Element and attribute names count together, each once.
+    const std::string named = "<a b=\"1\"><a b=\"2\" c=\"3\"/><d/></a>";
+    EXPECT_TRUE(nerrow::checkOutsideXml(named.data(), named.size(), {1024, 5, 5, 4}).wasOk());
+    EXPECT_TRUE(nerrow::checkOutsideXml(named.data(), named.size(), {1024, 5, 5, 3}).failed());
 }
 
 TEST(OutsideXml, MalformedTagsAreRefused)

@@ -47,6 +47,15 @@ std::string repeat(const std::string& text, int times)
     return result;
 }
 
+// Empty elements, each of a name of its own.
+std::string differentNames(int count)
+{
+    std::string result;
+    for (int i = 0; i < count; ++i)
+        result += "<n" + std::to_string(i) + "/>";
+    return result;
+}
+
 } // namespace
 
 std::vector<HostileXml> hostileVariantsOf(const std::string& valid)
@@ -89,6 +98,8 @@ std::vector<HostileXml> hostileVariantsOf(const std::string& valid)
         {"NUL byte", insertInRoot(valid, std::string(1, '\0'))},
         {"attribute twice", duplicate},
         {"over 1 MiB", insertInRoot(valid, "<!--" + std::string(1 << 20, ' ') + "-->")},
+        // JUCE pools every name in one sorted array: many names make building the tree slow.
+        {"1025 different names", insertInRoot(valid, differentNames(1025))},
         // References that run past the end of a comment or a quote to their ';', or a "&#x" that
         // swallows the character after it, make a lenient reader take a comment for markup.
         {"entity reference running past a comment onto a processing instruction",

@@ -65,6 +65,15 @@ TEST(DesktopFileDialog, AnAnswerNamesExactlyThePathItHolds)
         {"/tmp/a\x7F.bin\n", ""},
         {"/tmp/a\xC2\x85.bin\n", ""},
         {"/tmp/a\xC2\xA0.bin\n", juce::String::fromUTF8("/tmp/a\xC2\xA0.bin")},
+        // A canonical path, as the dialog gives it: JUCE would rewrite the others.
+        {"/tmp//a.bin\n", ""},
+        {"/tmp/./a.bin\n", ""},
+        {"/tmp/../a.bin\n", ""},
+        {"/../a.bin\n", ""},
+        {"/tmp/a.bin/\n", ""},
+        {"/tmp/.\n", ""},
+        {"/\n", ""},
+        {"/tmp/.a/a./..b/.../a.bin\n", "/tmp/.a/a./..b/.../a.bin"},
         // At most 64 KiB, line feed included.
         {"/" + std::string(65534, 'a') + "\n", "/" + juce::String::repeatedString("a", 65534)},
         {"/" + std::string(65535, 'a') + "\n", ""},
