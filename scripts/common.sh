@@ -19,7 +19,7 @@ PACKAGES=(
     build-essential cmake ccache pkg-config clang-format git
     juce-modules-source libcurl4-openssl-dev libexpat1-dev ca-certificates
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core
+    fonts-dejavu-core libfontconfig-dev
     xvfb xauth xdotool imagemagick openbox x11-utils libx11-dev libxtst-dev libxdamage-dev zenity
     python3 openssl
     clang libclang-rt-14-dev
