@@ -31,13 +31,13 @@ struct FontFile
     bool scalable = true;
 };
 
-// The folder JUCE can be limited to, given the fonts of its folders: the one folder holding
+// The folder JUCE can be limited to, given the fonts fontconfig knows: the one folder holding
 // every file of DejaVu Sans, when no file JUCE opens holds a family JUCE prefers; else none.
 juce::File defaultTypefaceFolder(const std::vector<FontFile>& fonts);
 
-// Every font fontconfig knows, from its cache: those under the folders of /etc/fonts/fonts.conf
-// and of the files it includes (Debian's include none of their own). None where fontconfig read
-// another configuration, whose folders may not be JUCE's.
+// Every font fontconfig knows, from its cache: those under the folders /etc/fonts/fonts.conf
+// names, which are JUCE's, and under any the files it includes add (Debian's add none). Empty
+// where fontconfig read another configuration, whose folders need not be JUCE's.
 std::vector<FontFile> listFonts();
 
 } // namespace nerrow
