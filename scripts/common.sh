@@ -19,7 +19,7 @@ PACKAGES=(
     build-essential cmake ccache pkg-config clang-format git
     juce-modules-source libcurl4-openssl-dev libexpat1-dev ca-certificates
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core
+    fonts-dejavu-core libfontconfig-dev
     xvfb xauth xdotool imagemagick openbox x11-utils libx11-dev libxtst-dev libxdamage-dev zenity
     python3 openssl
     clang libclang-rt-14-dev
@@ -60,13 +60,19 @@ ensure_packages() {
         || die "could not install: ${missing[*]}"
 }
 
-# build <preset>: configures and builds one of the configurations in CMakePresets.json (cmake
-# finds presets in the current folder, hence the subshell).
+# build <preset> [target...]: configures one of the configurations in CMakePresets.json and
+# builds all of it, or only the targets named and what they need (cmake finds presets in the
+# current folder, hence the subshell).
 build() (
-    local preset="$1"
+    local preset="$1" target targets=()
+    shift
+    for target in "$@"; do
+        targets+=(--target "$target")
+    done
     cd "$ROOT"
     cmake --preset "$preset" >/dev/null || die "cmake could not configure the $preset preset"
-    cmake --build --preset "$preset" -j "$JOBS" || die "the build of the $preset preset failed"
+    cmake --build --preset "$preset" -j "$JOBS" "${targets[@]}" ||
+        die "the build of the $preset preset failed"
 )
 
 # The build folder of a preset, as CMakePresets.json names it.

@@ -2,28 +2,42 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 namespace nerrow
 {
 
-// JUCE on Linux opens every font file under the system's font folders the first time it needs a
-// typeface, only to pick its default one: the first installed of Verdana, Bitstream Vera Sans,
-// Luxi Sans, Liberation Sans and DejaVu Sans. With the usual fonts that is over a hundred files,
+// JUCE on Linux, the first time it needs a typeface, opens every .ttf, .otf, .pfb and .pcf file
+// under the <dir> folders of /etc/fonts/fonts.conf (or under the folders JUCE_FONT_PATH names
+// instead), only to pick its default one: the first installed of Verdana, Bitstream Vera Sans,
+// Luxi Sans, Liberation Sans and DejaVu Sans. With the usual fonts that is about a hundred files,
 // the longest part of the program's start. Where the pick can only be DejaVu Sans, JUCE is shown
 // the one folder that holds it; it picks the same typeface from the same files, so text looks
-// exactly as before, and opens a score of files instead.
+// exactly as before, and opens a score of files instead. fontconfig, which reads the same
+// fonts.conf, tells from its cache which file holds which family, without opening a font.
 //
 // Call before anything needs a typeface. Does nothing where JUCE_FONT_PATH names the folders
-// already, where the font files show a family JUCE prefers to DejaVu Sans, or where DejaVu Sans
-// is not in one folder.
+// already, where fontconfig did not read /etc/fonts/fonts.conf, where a font file shows a family
+// JUCE prefers to DejaVu Sans, or where DejaVu Sans is not in one folder.
 void limitFontScanToDefaultTypeface();
 
-// The folder JUCE can be limited to, given the font files it would open: the one folder holding
-// every file of DejaVu Sans, when no file of a family JUCE prefers is among them; else none.
-juce::File defaultTypefaceFolder(const juce::Array<juce::File>& fontFiles);
+// A font, as fontconfig's cache describes it.
+struct FontFile
+{
+    juce::File file;
+    // Every name of its family; fontconfig gives first the one FreeType, and so JUCE, uses.
+    juce::StringArray families;
+    // JUCE keeps only scalable faces.
+    bool scalable = true;
+};
 
-// The files JUCE opens to pick its typeface: those it can read (.ttf, .otf, .pfb, .pcf) under
-// the font folders of the system's font configuration (/usr/share/fonts, /usr/local/share/fonts,
-// the user's fonts under XDG_DATA_HOME and ~/.fonts).
-juce::Array<juce::File> listFontFiles();
+// The folder JUCE can be limited to, given the fonts fontconfig knows: the one folder holding
+// every file of DejaVu Sans, when no file JUCE opens holds a family JUCE prefers; else none.
+juce::File defaultTypefaceFolder(const std::vector<FontFile>& fonts);
+
+// Every font fontconfig knows, from its cache: those under the folders /etc/fonts/fonts.conf
+// names, which are JUCE's, and under any the files it includes add (Debian's add none). Empty
+// where fontconfig read another configuration, whose folders need not be JUCE's.
+std::vector<FontFile> listFonts();
 
 } // namespace nerrow

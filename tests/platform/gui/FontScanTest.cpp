@@ -1,16 +1,31 @@
 #include "platform/gui/FontScan.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+using nerrow::FontFile;
 
 namespace
 {
 
-juce::Array<juce::File> files(std::initializer_list<const char*> paths)
+constexpr const char* dejavuFolder = "/usr/share/fonts/truetype/dejavu";
+
+FontFile font(const juce::String& path, std::initializer_list<const char*> families,
+              bool scalable = true)
 {
-    juce::Array<juce::File> result;
-    for (const auto* path : paths)
-        result.add(juce::File(path));
+    FontFile result{juce::File(path), {}, scalable};
+    for (const auto* family : families)
+        result.families.add(family);
     return result;
+}
+
+FontFile dejavuSans(const char* name)
+{
+    return font(juce::String(dejavuFolder) + "/" + name, {"DejaVu Sans"});
 }
 
 juce::StringPairArray probe(const char* mode)
@@ -29,53 +44,98 @@ juce::StringPairArray probe(const char* mode)
 
 TEST(FontScan, LimitsOnlyWhereDejaVuSansIsTheOnlyPick)
 {
-    const char* dejavu = "/usr/share/fonts/truetype/dejavu";
     const struct
     {
         const char* name;
-        juce::Array<juce::File> fontFiles;
+        std::vector<FontFile> fonts;
         const char* folder;
     } cases[] = {
         {"DejaVu beside other families",
-         files({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf",
-                "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
-                "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.pfb",
-                "/home/u/.fonts/DejaVuSansMono.ttf"}),
-         dejavu},
+         {dejavuSans("DejaVuSans.ttf"), dejavuSans("DejaVuSans-Bold.ttf"),
+          font("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf",
+               {"DejaVu Sans", "DejaVu Sans Condensed"}),
+          font("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", {"DejaVu Serif"}),
+          font("/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.pfb", {"Nimbus Sans"}),
+          font("/home/u/.fonts/DejaVuSansMono.ttf", {"DejaVu Sans Mono"})},
+         dejavuFolder},
         {"Liberation Sans comes first",
-         files({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"}),
+         {dejavuSans("DejaVuSans.ttf"),
+          font("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+               {"Liberation Sans"})},
          ""},
         {"Bitstream Vera Sans comes first",
-         files({"/usr/share/fonts/truetype/ttf-bitstream-vera/Vera.ttf",
-                "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}),
+         {font("/usr/share/fonts/truetype/ttf-bitstream-vera/Vera.ttf", {"Bitstream Vera Sans"}),
+          dejavuSans("DejaVuSans.ttf")},
          ""},
-        {"Verdana comes first",
-         files({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/home/u/.fonts/verdana.ttf"}),
+        {"Verdana comes first, whatever its case",
+         {dejavuSans("DejaVuSans.ttf"), font("/home/u/.fonts/verdana.ttf", {"VERDANA"})},
          ""},
         {"Luxi Sans comes first",
-         files({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                "/usr/share/fonts/X11/Type1/luxisr.pfb"}),
+         {dejavuSans("DejaVuSans.ttf"),
+          font("/usr/share/fonts/X11/Type1/luxisr.pfb", {"Luxi Sans"})},
+         ""},
+        {"a family JUCE prefers in a file named otherwise",
+         {dejavuSans("DejaVuSans.ttf"),
+          font("/home/u/.local/share/fonts/sans-regular.ttf", {"Liberation Sans"})},
          ""},
         {"a second copy of DejaVu Sans elsewhere",
-         files({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                "/home/u/.fonts/DejaVuSans-Bold.ttf"}),
+         {dejavuSans("DejaVuSans.ttf"),
+          font("/home/u/.fonts/DejaVuSans-Bold.ttf", {"DejaVu Sans"})},
          ""},
-        {"DejaVu Sans without its regular style",
-         files({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}), ""},
+        {"a copy of DejaVu Sans named otherwise",
+         {dejavuSans("DejaVuSans.ttf"), font("/home/u/.fonts/sans.ttf", {"DejaVu Sans"})},
+         ""},
+        {"families in files JUCE does not open or keeps no face of",
+         {dejavuSans("DejaVuSans.ttf"),
+          font("/usr/share/fonts/truetype/liberation/LiberationSans.ttc", {"Liberation Sans"}),
+          font("/usr/share/fonts/X11/misc/luxi.pcf.gz", {"Luxi Sans"}),
+          font("/usr/share/fonts/X11/misc/verdana.pcf", {"Verdana"}, false),
+          font("/usr/share/fonts/type1/dejavu/DejaVuSans.t1", {"DejaVu Sans"})},
+         dejavuFolder},
+        {"DejaVu Sans only as bitmaps",
+         {font("/usr/share/fonts/X11/misc/DejaVuSans.pcf", {"DejaVu Sans"}, false)},
+         ""},
+        {"DejaVu Sans only as a second name",
+         {font("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf",
+               {"DejaVu Sans Condensed", "DejaVu Sans"})},
+         ""},
         {"no fonts", {}, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(nerrow::defaultTypefaceFolder(c.fontFiles).getFullPathName(),
-                  juce::String(c.folder))
+        EXPECT_EQ(nerrow::defaultTypefaceFolder(c.fonts).getFullPathName(), juce::String(c.folder))
             << c.name;
+}
+
+TEST(FontScan, FontconfigNamesTheFilesOfDejaVuSans)
+{
+    const auto fonts = nerrow::listFonts();
+    const auto regular =
+        std::find_if(fonts.begin(), fonts.end(),
+                     [](const FontFile& f) { return f.file.getFileName() == "DejaVuSans.ttf"; });
+    ASSERT_NE(regular, fonts.end()) << "fontconfig lists no DejaVuSans.ttf (fonts-dejavu-core)";
+    EXPECT_EQ(regular->families[0], "DejaVu Sans");
+    EXPECT_TRUE(regular->scalable);
+}
+
+TEST(FontScan, ListsNothingFromAConfigurationJuceDoesNotRead)
+{
+    // A configuration of its own naming the folder of DejaVu Sans, as FONTCONFIG_FILE can give
+    // one: its folders need not be those JUCE reads from /etc/fonts/fonts.conf.
+    nerrow::test::TempFolder temp;
+    const auto conf = temp.getChildFile("fonts.conf");
+    ASSERT_TRUE(conf.replaceWithText(juce::String("<?xml version=\"1.0\"?>\n<fontconfig><dir>") +
+                                     dejavuFolder + "</dir><cachedir>" +
+                                     temp.getChildFile("cache").getFullPathName() +
+                                     "</cachedir></fontconfig>\n"));
+    ::setenv("FONTCONFIG_FILE", conf.getFullPathName().toRawUTF8(), 1);
+    const auto fonts = nerrow::listFonts();
+    ::unsetenv("FONTCONFIG_FILE");
+    EXPECT_TRUE(fonts.empty());
 }
 
 TEST(FontScan, TextLooksTheSameAfterALimitedScan)
 {
-    if (nerrow::defaultTypefaceFolder(nerrow::listFontFiles()) == juce::File())
+    if (nerrow::defaultTypefaceFolder(nerrow::listFonts()) == juce::File())
         GTEST_SKIP() << "the scan is not limited on this machine's fonts";
 
     const auto full = probe("full");
