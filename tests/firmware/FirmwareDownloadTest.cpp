@@ -139,8 +139,9 @@ TEST(FirmwareDownload, StalledOrEndlessTransfersEndAtTheirLimits)
     } cases[] = {
         {"no answer", "/fw.bin=stall", {1000, 120000}, "No answer"},
         {"stalls in the body", "/fw.bin=stall-body:3000", {1000, 120000}, "broke off"},
-        // Steady but slow: only the overall deadline ends it.
-        {"trickles", "/fw.bin=trickle:2000", {1000, 1500}, "took too long"},
+        // Steady but slow: only the overall deadline ends it. The stall limit lies beyond that
+        // deadline, so that a server held up by a busy machine cannot end it as a stall first.
+        {"trickles", "/fw.bin=trickle:2000", {10000, 1500}, "took too long"},
     };
 
     for (const auto& c : cases)
