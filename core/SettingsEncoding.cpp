@@ -92,6 +92,70 @@ private:
     }
 };
 
+// JUCE's characters that its XML writer puts as they are; every other one it escapes.
+bool isWrittenAsItIs(juce::juce_wchar c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           (c < 128 && std::strchr(" .,;:-()_+=?!$#@[]/|*%~{}'\\", (int) c) != nullptr && c != 0);
+}
+
+void writeEscaped(juce::OutputStream& out, const juce::String& text, bool escapeLineEnds)
+{
+    for (auto p = text.getCharPointer(); !p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if (isWrittenAsItIs(c))
+            out << (char) c;
+        else if (c == '&')
+            out << "&amp;";
+        else if (c == '"')
+            out << "&quot;";
+        else if (c == '>')
+            out << "&gt;";
+        else if (c == '<')
+            out << "&lt;";
+        else if ((c == '\n' || c == '\r') && !escapeLineEnds)
+            out << (char) c;
+        else
+            out << "&#" << (int) c << ';';
+    }
+}
+
+void writeSingleLine(juce::OutputStream& out, const juce::XmlElement& element)
+{
+    if (element.isTextElement())
+    {
+        writeEscaped(out, element.getText(), false);
+        return;
+    }
+    out << '<' << element.getTagName();
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+    {
+        out << ' ' << element.getAttributeName(i) << "=\"";
+        writeEscaped(out, element.getAttributeValue(i), true);
+        out << '"';
+    }
+    if (element.getFirstChildElement() == nullptr)
+    {
+        out << "/>";
+        return;
+    }
+    out << '>';
+    for (const auto* child : element.getChildIterator())
+        writeSingleLine(out, *child);
+    out << "</" << element.getTagName() << '>';
+}
+
+// The element as one line of XML, as JUCE's XmlElement::toString with a single-line format
+// writes it where it can: that writes an element that follows text indented, and so crashes on
+// its null line end when the element holds another or its attributes pass 60 characters.
+juce::String singleLineText(const juce::XmlElement& element)
+{
+    juce::MemoryOutputStream out;
+    writeSingleLine(out, element);
+    return out.toUTF8();
+}
+
 // Gathers values as juce::StringPairArray::set does (a key again keeps its place and takes the
 // later value), finding each key in a hash table instead of searching all the keys so far.
 class ValueCollector
@@ -220,10 +284,8 @@ bool readXmlValues(const char* data, size_t size, ValueCollector& values)
             (child != nullptr) == hasValueAttribute ||
             (child != nullptr && (child->isTextElement() || child->getNextElement() != nullptr)))
             return false;
-        values.set(
-            name, child != nullptr
-                      ? child->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader())
-                      : value->getStringAttribute(xmlValueAttribute));
+        values.set(name, child != nullptr ? singleLineText(*child)
+                                          : value->getStringAttribute(xmlValueAttribute));
     }
     return true;
 }
@@ -243,8 +305,7 @@ void writeBinaryValues(juce::OutputStream& out, const juce::StringPairArray& val
 std::unique_ptr<juce::XmlElement> asElement(const juce::String& value)
 {
     auto element = nerrow::parseOutsideXml(value);
-    if (element == nullptr ||
-        element->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader()) != value)
+    if (element == nullptr || singleLineText(*element) != value)
         return nullptr;
     return element;
 }

@@ -291,6 +291,9 @@ TEST(SettingsFile, TheXmlFormHoldsOnlyWhatJucesWriterPutsThere)
                   "    <modes current=\"Cubase\"><map/></modes>\n  </VALUE>\n")},
         {"later name again", document("<VALUE name=\"a\" val=\"1\"/><VALUE name=\"b\" val=\"2\"/>"
                                       "<VALUE name=\"a\"><c/></VALUE>")},
+        {"characters to escape",
+         document("<VALUE name=\"a\"><m x=\"&quot;\xC3\xA9&#10;&#9;'&lt;&amp;\">t&amp;&#13;&gt;\n"
+                  "\xF0\x9F\x8E\xB9<n/>\"</m></VALUE>")},
     };
     for (const auto& c : read)
     {
@@ -298,6 +301,12 @@ TEST(SettingsFile, TheXmlFormHoldsOnlyWhatJucesWriterPutsThere)
         writeBytes(file, c.bytes);
         expectReadAsJuceReads(file, optionsIn(juce::PropertiesFile::storeAsXML));
     }
+
+    // JUCE's reader crashes on this one: it writes an element after text indented, with a null
+    // line end before the element inside it.
+    writeBytes(file, document("<VALUE name=\"a\"><m>t<n><o/></n></m></VALUE>"));
+    EXPECT_EQ(SettingsFile(file, optionsIn(juce::PropertiesFile::storeAsXML)).getValue("a"),
+              "<m>t<n><o/></n></m>");
 }
 
 // Whichever form the options name is written, byte for byte as JUCE writes the same values.
