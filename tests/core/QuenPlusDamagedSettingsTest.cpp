@@ -1,18 +1,17 @@
+#include "core/SettingsEncoding.h"
 #include "core/SettingsFile.h"
 #include "tests/core/ServiceSettingsFixture.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Settings files the program wrote, then damaged as a disk, a cut-off copy or another program
 // would: each is refused, not taken for an empty file, kept beside the new one byte for byte,
-// and the next run leaves that copy as it is. Every damaged file goes through the reader; what
-// becomes of a refused file does not depend on its bytes, so the runs of the program, which
-// write and sync files, take one of each kind of damage.
+// and the next run leaves that copy as it is. Every damaged file goes through the decoding the
+// settings file uses; what becomes of a refused file does not depend on its bytes, so the file
+// and the runs of the program, which write and sync files, take one of each kind of damage.
 
 namespace
 {
@@ -23,7 +22,7 @@ const int compressedMagic = (int) juce::ByteOrder::makeInt('C', 'P', 'R', 'P');
 struct DamagedFile
 {
     std::string name;
-    juce::MemoryBlock bytes;
+    std::string_view bytes;
     // Also through two runs of the program.
     bool run = true;
 };
@@ -52,6 +51,11 @@ juce::MemoryBlock deflated(const juce::MemoryBlock& bytes, int windowBits)
         zipped.write(bytes.getData(), bytes.getSize());
     }
     return out.getMemoryBlock();
+}
+
+std::string_view viewOf(const juce::MemoryBlock& bytes)
+{
+    return {static_cast<const char*>(bytes.getData()), bytes.getSize()};
 }
 
 juce::MemoryBlock fileOf(const juce::File& file)
@@ -119,16 +123,17 @@ protected:
             // In the marker, the count or zlib's header, the first text, the middle, the end.
             const auto runFor = [size = bytes.getSize()](size_t at)
             { return at == 0 || at == 5 || at == 9 || at == size / 2 || at == size - 1; };
-            for (size_t offset = 0; offset < bytes.getSize(); ++offset)
+            std::string damaged(viewOf(bytes));
+            for (size_t offset = 0; offset < damaged.size(); ++offset)
             {
-                auto damaged = bytes;
                 damaged[offset] = (char) ~damaged[offset];
                 use({std::string(form) + ", byte " + std::to_string(offset) + " inverted", damaged,
                      runFor(offset)});
+                damaged[offset] = (char) ~damaged[offset];
             }
             for (size_t length = bytes.getSize(); length-- > 0;)
                 use({std::string(form) + ", cut to " + std::to_string(length) + " bytes",
-                     juce::MemoryBlock(bytes.getData(), length), runFor(length)});
+                     viewOf(bytes).substr(0, length), runFor(length)});
         }
 
         const auto one = values(1, 1);
@@ -140,13 +145,17 @@ protected:
         const auto xml = xmlForm.getMemoryBlock();
         const auto plainMarker = intBytes(plainMagic);
         const auto compressedMarker = intBytes(compressedMagic);
-        use({"zlib after the plain marker", join({plainMarker, deflated(one, 0)})});
-        use({"gzip after the compressed marker", join({compressedMarker, deflated(one, 31)})});
-        use({"raw deflate after the compressed marker",
-             join({compressedMarker, deflated(one, -15)})});
-        use({"plain values after the compressed marker", join({compressedMarker, one})});
-        use({"XML form after the plain marker", join({plainMarker, xml})});
-        use({"XML form after the compressed marker", join({compressedMarker, xml})});
+        const std::pair<const char*, juce::MemoryBlock> wrongKinds[] = {
+            {"zlib after the plain marker", join({plainMarker, deflated(one, 0)})},
+            {"gzip after the compressed marker", join({compressedMarker, deflated(one, 31)})},
+            {"raw deflate after the compressed marker",
+             join({compressedMarker, deflated(one, -15)})},
+            {"plain values after the compressed marker", join({compressedMarker, one})},
+            {"XML form after the plain marker", join({plainMarker, xml})},
+            {"XML form after the compressed marker", join({compressedMarker, xml})},
+        };
+        for (const auto& [name, damaged] : wrongKinds)
+            use({name, viewOf(damaged)});
 
         const std::pair<const char*, juce::MemoryBlock> counts[] = {
             {"count -1", values(-1, 1)},
@@ -157,10 +166,43 @@ protected:
         };
         for (const auto& [name, payload] : counts)
         {
-            use({std::string("plain, ") + name, join({plainMarker, payload})});
+            use({std::string("plain, ") + name, viewOf(join({plainMarker, payload}))});
             use({std::string("compressed, ") + name,
-                 join({compressedMarker, deflated(payload, 0)})});
+                 viewOf(join({compressedMarker, deflated(payload, 0)}))});
         }
+    }
+
+    // The settings file holds the bytes; what goes wrong in the next two runs, if anything.
+    juce::String faultOfTwoRuns(std::string_view bytes) const
+    {
+        const auto folder = settingsFile().getParentDirectory();
+        folder.deleteRecursively();
+        folder.createDirectory();
+        {
+            // An empty file too, which replaceWithData would delete.
+            juce::FileOutputStream out(settingsFile());
+            if (!bytes.empty())
+                out.write(bytes.data(), bytes.size());
+        }
+        if (!SettingsFile(settingsFile(), settingsOptions()).wasRefused())
+            return "taken from the file";
+
+        juce::String fault;
+        run(
+            [&fault](QuenPlus::Impl& program)
+            {
+                if (program.currentMode.getValue() != 1 || program.pid != 133)
+                    fault = "something of it was used";
+            });
+        if (fault.isNotEmpty())
+            return fault;
+        if (viewOf(fileOf(keptFile())) != bytes)
+            return "not kept byte for byte";
+        run();
+        if (viewOf(fileOf(keptFile())) != bytes ||
+            folder.getNumberOfChildFiles(juce::File::findFiles) != 2)
+            return "the next run changed what was kept";
+        return {};
     }
 
     // One start and exit of the program.
@@ -181,52 +223,19 @@ protected:
 
 TEST_F(QuenPlusDamagedSettings, AreRefusedAndKeptByteForByteThroughTheNextRun)
 {
-    const auto folder = settingsFile().getParentDirectory();
     size_t count = 0;
     std::vector<std::string> failed;
     forEachDamagedFile(
         [&](const DamagedFile& file)
         {
             ++count;
-            if (file.run)
-            {
-                folder.deleteRecursively();
-                folder.createDirectory();
-            }
-            // Written over in place and not synced (JUCE's streams sync): the rows are many.
-            const int fd =
-                ::open(settingsFile().getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT, 0600);
-            ASSERT_GE(fd, 0);
-            ASSERT_EQ(::pwrite(fd, file.bytes.getData(), file.bytes.getSize(), 0),
-                      (ssize_t) file.bytes.getSize());
-            ASSERT_EQ(::ftruncate(fd, (off_t) file.bytes.getSize()), 0);
-            ::close(fd);
-
             juce::String fault;
-            {
-                SettingsFile read(settingsFile(), settingsOptions());
-                if (!read.wasRefused() || read.getAllProperties().size() != 0)
-                    fault =
-                        "taken, with " + juce::String(read.getAllProperties().size()) + " values";
-            }
-            if (fault.isEmpty() && file.run)
-            {
-                run(
-                    [&fault](QuenPlus::Impl& program)
-                    {
-                        if (program.currentMode.getValue() != 1 || program.pid != 133)
-                            fault = "something of it was used";
-                    });
-                if (fault.isEmpty() && fileOf(keptFile()) != file.bytes)
-                    fault = "not kept byte for byte";
-                if (fault.isEmpty())
-                {
-                    run();
-                    if (fileOf(keptFile()) != file.bytes ||
-                        folder.getNumberOfChildFiles(juce::File::findFiles) != 2)
-                        fault = "the next run changed what was kept";
-                }
-            }
+            SettingsValues values;
+            SettingsForm form;
+            if (readSettingsBytes(file.bytes.data(), file.bytes.size(), false, values, form))
+                fault = "taken, with " + juce::String(values.keys.size()) + " values";
+            else if (file.run)
+                fault = faultOfTwoRuns(file.bytes);
             if (fault.isNotEmpty())
                 failed.push_back(file.name + ": " + fault.toStdString());
         });
