@@ -3,8 +3,6 @@
 
 #include "platform/SettingsLocation.h"
 
-#include <cstdio>
-
 AppSettings::AppSettings()
 {
     options.applicationName = "Nerrow";
@@ -77,38 +75,22 @@ AppSettings::keepUnreadableFiles(const std::function<bool(juce::PropertySet&)>& 
     openFiles();
 
     juce::Array<UnreadableFile> unreadable;
-    juce::Array<juce::File> seen, leftAlone;
     for (auto* settings : {commonSettings.get(), userSettings.get()})
     {
-        // The same file under both names is kept once, and left alone by both.
-        const auto& file = settings->getFile();
-        if (leftAlone.contains(file))
-            settings->leaveFileAlone();
-        if (seen.contains(file))
-            continue;
-        seen.add(file);
-
-        const auto copy =
-            file.getSiblingFile(file.getFileName() + ".unreadable").getNonexistentSibling(false);
+        // The same file under both names is moved and reported once; the other one, refused
+        // too, never writes over what took its place.
+        const bool second =
+            settings == userSettings.get() && settings->getFile() == commonSettings->getFile();
         if (settings->wasRefused())
         {
-            // Renamed, never opened: JUCE's move falls back to copying, which opens the file,
-            // and opening a pipe waits for a writer.
-            const auto from = file.getFullPathName();
-            const auto to = copy.getFullPathName();
-            const bool moved = ::rename(from.toRawUTF8(), to.toRawUTF8()) == 0;
-            if (!moved)
-            {
-                settings->leaveFileAlone();
-                leftAlone.add(file);
-            }
-            unreadable.add({file, moved ? copy : juce::File()});
+            if (!second)
+                unreadable.add({settings->getFile(), settings->moveAside(), false});
         }
         else if (settings->wasRead() && !isReadable(*settings))
         {
-            const auto& stored = settings->getStoredBytes();
-            const bool copied = copy.replaceWithData(stored.getData(), stored.getSize());
-            unreadable.add({file, copied ? copy : juce::File()});
+            settings->keepBeforeWritingOver();
+            if (!second)
+                unreadable.add({settings->getFile(), {}, true});
         }
     }
     return unreadable;

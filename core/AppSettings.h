@@ -28,15 +28,18 @@ public:
     struct UnreadableFile
     {
         juce::File file;
-        // Where it is kept; an invalid File when it could not be set aside.
+        // Where a refused file was moved; an invalid File when it could not be moved, and for
+        // one that was read, which is copied only before it is written over.
         juce::File keptAs;
+        bool wasRead = false;
     };
 
     // Reads each settings file this program may use (all users', then the user's own) afresh,
     // and keeps the ones it cannot use beside themselves as "<name>.unreadable", since this run
     // would write its settings over them. One that was refused is moved there, or, when it
     // cannot be moved, left alone: nothing is written over it, and its values are not used. One
-    // that was read but whose values isReadable rejects is copied there.
+    // that was read but whose values isReadable rejects is copied there before it is first
+    // written over, or left alone when it cannot be.
     juce::Array<UnreadableFile>
     keepUnreadableFiles(const std::function<bool(juce::PropertySet&)>& isReadable);
 

@@ -60,11 +60,6 @@ void QuenPlus::Impl::setPid(int newPid)
     modes.setProperty(pidKey, newPid, nullptr);
 }
 
-juce::PropertySet* QuenPlus::Impl::getPropertiesFile()
-{
-    return settings.getCommonSettings(true);
-}
-
 juce::ValueTree QuenPlus::Impl::readStoredModes(juce::PropertySet& properties)
 {
     const auto xml = nerrow::parseOutsideXml(properties.getValue(settingsKey));
@@ -83,7 +78,11 @@ void QuenPlus::Impl::loadSettings()
         { return !stored.containsKey(settingsKey) || readStoredModes(stored).isValid(); });
     for (const auto& file : unreadable)
     {
-        if (file.keptAs != juce::File())
+        if (file.wasRead)
+            std::cerr << "The settings in " << file.file.getFullPathName()
+                      << " could not be read; the default mappings are used, and the file is "
+                         "kept beside it before it is written over.\n";
+        else if (file.keptAs != juce::File())
             std::cerr << "The settings could not be read; the file is kept as "
                       << file.keptAs.getFullPathName() << " and the default mappings are used.\n";
         else
@@ -92,11 +91,7 @@ void QuenPlus::Impl::loadSettings()
                          "are used.\n";
     }
 
-    auto* properties = getPropertiesFile();
-    if (properties == nullptr)
-        return;
-
-    auto stored = readStoredModes(*properties);
+    auto stored = readStoredModes(*settings.getCommonSettings(true));
     if (!stored.isValid())
         return;
 
@@ -130,12 +125,8 @@ void QuenPlus::Impl::writeStoredMapsToTables()
 
 void QuenPlus::Impl::saveSettings()
 {
-    auto* properties = getPropertiesFile();
-    const auto xml = modes.createXml();
-    if (properties == nullptr || xml == nullptr)
-        return;
-
-    properties->setValue(settingsKey, xml.get());
+    if (const auto xml = modes.createXml())
+        settings.getCommonSettings(true)->setValue(settingsKey, xml.get());
 }
 
 juce::Result QuenPlus::Impl::sendMapping()

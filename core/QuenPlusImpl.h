@@ -38,7 +38,6 @@ public:
     DawMode currentMode{DawMode::cubase};
 
 private:
-    juce::PropertySet* getPropertiesFile();
     // The modes tree stored in the settings; invalid when there is none or it cannot be read.
     static juce::ValueTree readStoredModes(juce::PropertySet& properties);
     void addMissingMaps();

@@ -1,115 +1,76 @@
 #include "core/SettingsFile.h"
 #include "interp/SharedObjects.h"
 
+#include "core/SettingsEncoding.h"
 #include "platform/OutsideXml.h"
 
-#include <algorithm>
-#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <functional>
 
 namespace
 {
 
-// Past this a file in a binary form, or what it inflates to, is not read.
-constexpr size_t largestSettingsBytes = 16 << 20;
-
-// JUCE's own names for its forms.
-const int binaryMagic = (int) juce::ByteOrder::makeInt('P', 'R', 'O', 'P');
-const int compressedMagic = (int) juce::ByteOrder::makeInt('C', 'P', 'R', 'P');
-const char* const xmlFileTag = "PROPERTIES";
-const char* const xmlValueTag = "VALUE";
-const char* const xmlNameAttribute = "name";
-const char* const xmlValueAttribute = "val";
-
-// The binary form after its magic number: a little-endian count, then key and value texts, each
-// ended by a NUL or by the end of the bytes, read while the count lasts and bytes are left.
-bool readBinaryValues(const char* data, size_t size, juce::StringPairArray& values)
+// Makes the first free name of "<name>.unreadable", "<name>2.unreadable"... with make, which
+// returns false and sets errno to EEXIST while the name it is given is taken, so that no file
+// kept earlier is ever replaced.
+juce::File keepUnderFreeName(const juce::File& file, const std::function<bool(const char*)>& make)
 {
-    const int count = size >= 4 ? (int) juce::ByteOrder::littleEndianInt(data) : 0;
-    size_t pos = std::min<size_t>(4, size);
-
-    const auto readText = [&](juce::String& text)
+    for (int number = 1; number <= 1000; ++number)
     {
-        const auto* start = data + pos;
-        const auto* nul = static_cast<const char*>(std::memchr(start, 0, size - pos));
-        const auto length = nul == nullptr ? size - pos : (size_t) (nul - start);
-        pos = nul == nullptr ? size : pos + length + 1;
-        if (!nerrow::isValidUtf8(start, length))
-            return false;
-        text = juce::String::fromUTF8(start, (int) length);
+        const auto kept = file.getSiblingFile(
+            file.getFileName() + (number > 1 ? juce::String(number) : "") + ".unreadable");
+        if (make(kept.getFullPathName().toRawUTF8()))
+            return kept;
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
+}
+
+// Renamed, never opened: opening a pipe waits for a writer. Where the file system cannot
+// rename without replacing, a second link and the old one removed do the same.
+bool moveWithoutReplacing(const char* from, const char* to)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
         return true;
-    };
-
-    for (int i = 0; i < count && pos < size; ++i)
-    {
-        juce::String key, value;
-        if (!readText(key) || !readText(value))
-            return false;
-        if (key.isNotEmpty())
-            values.set(key, value);
-    }
-    return true;
-}
-
-// Inflates into out, or into nothing to count: a file that inflates past maxBytes is refused
-// after a pass that keeps nothing, so that it costs neither memory nor time to hold.
-bool inflateAtMost(const char* data, size_t size, size_t maxBytes, juce::OutputStream* out)
-{
-    juce::MemoryInputStream compressed(data, size, false);
-    juce::GZIPDecompressorInputStream input(compressed);
-    char buffer[16384];
-    size_t total = 0;
-    for (;;)
-    {
-        const auto count = input.read(buffer, (int) sizeof(buffer));
-        if (count <= 0)
-            return true;
-        total += (size_t) count;
-        if (total > maxBytes)
-            return false;
-        if (out != nullptr)
-            out->write(buffer, (size_t) count);
-    }
-}
-
-// The XML form, within the limits of all outside XML: a value is the first child element of its
-// VALUE element as one line of XML, or else its "val" attribute.
-bool readXmlValues(const char* data, size_t size, juce::StringPairArray& values)
-{
-    const auto document = nerrow::parseOutsideXml(data, size);
-    if (document == nullptr || !document->hasTagName(xmlFileTag))
+    if (errno != EINVAL && errno != ENOSYS)
         return false;
-
-    for (const auto* value : document->getChildWithTagNameIterator(xmlValueTag))
-    {
-        const auto name = value->getStringAttribute(xmlNameAttribute);
-        if (name.isEmpty())
-            continue;
-        const auto* child = value->getFirstChildElement();
-        values.set(
-            name, child != nullptr
-                      ? child->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader())
-                      : value->getStringAttribute(xmlValueAttribute));
-    }
+    if (::link(from, to) != 0)
+        return false;
+    ::unlink(from);
     return true;
 }
 
-bool readValues(const juce::MemoryBlock& stored, juce::StringPairArray& values)
+// A new file holding the bytes, on the disk before the file they came from is written over.
+bool writeNewFile(const char* path, const juce::MemoryBlock& bytes, mode_t mode)
 {
-    const auto* data = static_cast<const char*>(stored.getData());
-    const auto size = stored.getSize();
-    const int magic = size >= 4 ? (int) juce::ByteOrder::littleEndianInt(data) : 0;
-
-    if (magic == compressedMagic)
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
+        return false;
+    const auto* data = static_cast<const char*>(bytes.getData());
+    size_t written = 0;
+    while (written < bytes.getSize())
     {
-        juce::MemoryOutputStream inflated;
-        return inflateAtMost(data + 4, size - 4, largestSettingsBytes, nullptr) &&
-               inflateAtMost(data + 4, size - 4, largestSettingsBytes, &inflated) &&
-               readBinaryValues(static_cast<const char*>(inflated.getData()),
-                                inflated.getDataSize(), values);
+        const auto count = ::write(fd, data + written, bytes.getSize() - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        written += (size_t) count;
     }
-    if (magic == binaryMagic)
-        return readBinaryValues(data + 4, size - 4, values);
-    return readXmlValues(data, size, values);
+    const bool ok = written == bytes.getSize() && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !ok)
+    {
+        ::unlink(path);
+        errno = EIO;
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -118,11 +79,14 @@ SettingsFile::SettingsFile(const juce::File& fileToUse, const juce::PropertiesFi
     : juce::PropertySet(o.ignoreCaseOfKeyNames), file(fileToUse), options(o)
 {
     juce::MemoryBlock bytes;
-    juce::StringPairArray values(options.ignoreCaseOfKeyNames);
-    if (nerrow::readRegularFile(file, largestSettingsBytes, bytes) && readValues(bytes, values))
+    SettingsValues values;
+    SettingsForm form;
+    if (nerrow::readRegularFile(file, largestSettingsBytes, bytes) &&
+        readSettingsBytes(bytes.getData(), bytes.getSize(), options.ignoreCaseOfKeyNames, values,
+                          form))
     {
         stored = std::move(bytes);
-        getAllProperties() = values;
+        takeSettingsValues(std::move(values), getAllProperties());
         valuesTaken = true;
         return;
     }
@@ -134,41 +98,81 @@ SettingsFile::~SettingsFile()
     saveIfNeeded();
 }
 
+juce::File SettingsFile::moveAside()
+{
+    const juce::ScopedLock lock(getLock());
+    if (refused && keptAs == juce::File())
+    {
+        const auto from = file.getFullPathName();
+        keptAs = keepUnderFreeName(file, [&from](const char* to)
+                                   { return moveWithoutReplacing(from.toRawUTF8(), to); });
+        if (keptAs == juce::File())
+            leaveFileAlone();
+    }
+    return keptAs;
+}
+
+void SettingsFile::keepBeforeWritingOver()
+{
+    const juce::ScopedLock lock(getLock());
+    mustKeepStored = valuesTaken;
+}
+
 bool SettingsFile::save()
 {
     const juce::ScopedLock lock(getLock());
     stopTimer();
 
-    if (options.doNotSave || fileLeftAlone || file == juce::File() || file.isDirectory() ||
-        !file.getParentDirectory().createDirectory())
+    if (options.doNotSave || fileLeftAlone || (refused && keptAs == juce::File()) ||
+        file == juce::File() || file.isDirectory() || !file.getParentDirectory().createDirectory())
         return false;
 
-    juce::MemoryOutputStream bytes;
-    bytes.writeInt(compressedMagic);
-    {
-        juce::GZIPCompressorOutputStream zipped(bytes, 9);
-        const auto& properties = getAllProperties();
-        zipped.writeInt(properties.size());
-        for (int i = 0; i < properties.size(); ++i)
-        {
-            zipped.writeString(properties.getAllKeys()[i]);
-            zipped.writeString(properties.getAllValues()[i]);
-        }
-    }
+    if (!replaceFile(writeSettingsBytes(getAllProperties(), options.storageFormat)))
+        return false;
+    needsWriting = false;
+    return true;
+}
 
+bool SettingsFile::replaceFile(const juce::MemoryBlock& bytes)
+{
     const juce::TemporaryFile temporary(file);
     {
         juce::FileOutputStream out(temporary.getFile());
-        if (!out.openedOk() || !out.write(bytes.getData(), bytes.getDataSize()))
+        if (!out.openedOk() || !out.write(bytes.getData(), bytes.getSize()))
             return false;
         out.flush();
         if (out.getStatus().failed())
             return false;
     }
-    if (!temporary.overwriteTargetFileWithTemporary())
-        return false;
 
-    needsWriting = false;
+    // The bytes read are copied only now, when the file is about to be written over, and the
+    // copy goes again when it is not: a file this run cannot write gains no copy at each start.
+    const bool copying = mustKeepStored && keptAs == juce::File();
+    if (copying)
+    {
+        struct stat info
+        {
+        };
+        const auto mode = ::stat(file.getFullPathName().toRawUTF8(), &info) == 0
+                              ? (mode_t) (info.st_mode & 0666)
+                              : (mode_t) 0600;
+        keptAs = keepUnderFreeName(file, [this, mode](const char* to)
+                                   { return writeNewFile(to, stored, mode); });
+        if (keptAs == juce::File())
+        {
+            leaveFileAlone();
+            return false;
+        }
+    }
+    if (!temporary.overwriteTargetFileWithTemporary())
+    {
+        if (copying)
+        {
+            ::unlink(keptAs.getFullPathName().toRawUTF8());
+            keptAs = juce::File();
+        }
+        return false;
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -271,11 +272,18 @@ bool readRegularFile(const juce::File& file, size_t maxBytes, juce::MemoryBlock&
 
     if (ok)
     {
-        // One byte more than allowed tells a file that grew since.
-        contents.setSize(maxBytes + 1, false);
+        // Room for the size it has and a byte more, which tells a file that grew since: that
+        // one is read on, until one byte past maxBytes tells it is too large.
+        contents.setSize((size_t) info.st_size + 1, false);
         size_t filled = 0;
-        while (filled < contents.getSize())
+        for (;;)
         {
+            if (filled == contents.getSize())
+            {
+                if (filled > maxBytes)
+                    break;
+                contents.setSize(std::min(filled * 2, maxBytes + 1), false);
+            }
             const auto count = ::read(fd, static_cast<char*>(contents.getData()) + filled,
                                       contents.getSize() - filled);
             if (count < 0 && errno == EINTR)

@@ -17,7 +17,7 @@ export CCACHE_BASEDIR="$ROOT"
 # Everything the build, the application and the tests need on Debian 12.
 PACKAGES=(
     build-essential cmake ccache pkg-config clang-format git
-    juce-modules-source libcurl4-openssl-dev libexpat1-dev ca-certificates
+    juce-modules-source libcurl4-openssl-dev libexpat1-dev zlib1g-dev ca-certificates
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core libfontconfig-dev
     xvfb xauth xdotool imagemagick openbox x11-utils libx11-dev libxtst-dev libxdamage-dev zenity

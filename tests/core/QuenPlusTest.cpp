@@ -257,8 +257,9 @@ TEST_F(QuenPlusTest, APipeAtTheSettingsNameIsSetAsideUnopened)
     EXPECT_EQ(storedModes().getNumChildren(), 11);
 }
 
-// A refused file that cannot be set aside, in a folder shared by all users where another user
-// made it: it is never opened for its values, and nothing is written over it.
+// A file the program cannot use and cannot set aside, in a folder shared by all users where
+// another user made it: its values are not used, nothing is written over it, and nothing is
+// added beside it.
 class QuenPlusSettingsLeftAlone : public ServiceSettingsFixture,
                                   public testing::WithParamInterface<const char*>
 {
@@ -280,6 +281,9 @@ TEST_P(QuenPlusSettingsLeftAlone, LeaveTheDefaultsAndTheFileAsItIs)
                                 "mo\xC0"
                                 "des",
                                 stored.toStdString());
+    else if (kind == "modes not XML")
+        // Read, but of no use: since it cannot be written over, no copy of it is made either.
+        writeCompressedSettings(settingsFile(), "modes", "not xml");
     else
     {
         // Good stored modes, then a value that inflates past 16 MiB.
@@ -318,7 +322,7 @@ TEST_P(QuenPlusSettingsLeftAlone, LeaveTheDefaultsAndTheFileAsItIs)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, QuenPlusSettingsLeftAlone,
-    testing::Values("pipe", "key not UTF-8", "inflating past 16 MiB"),
+    testing::Values("pipe", "key not UTF-8", "inflating past 16 MiB", "modes not XML"),
     [](const testing::TestParamInfo<const char*>& info)
     { return juce::String(info.param).replaceCharacters(" -", "__").toStdString(); });
 
@@ -464,4 +468,19 @@ TEST_F(QuenPlusTest, CurrentNumbersComeFromTheCurrentModesTable)
     service().setCurrentMode(DawMode::proTools);
     nuendoTable[5][2] = 0x22;
     EXPECT_EQ(currentNumberForControl(6), 0x22);
+}
+
+TEST_F(QuenPlusTest, AFileKeptEarlierStaysAsItIsWhenAnotherIsKept)
+{
+    settingsFile().getParentDirectory().createDirectory();
+    ASSERT_TRUE(keptFile().replaceWithText("kept earlier"));
+    ASSERT_TRUE(settingsFile().replaceWithText("scrambled by a disk fault"));
+
+    service().loadSettings();
+    QuenPlus::deleteInstance();
+
+    EXPECT_EQ(keptFile().loadFileAsString(), "kept earlier");
+    EXPECT_EQ(settingsFile().getSiblingFile("Nerrow.conf2.unreadable").loadFileAsString(),
+              "scrambled by a disk fault");
+    EXPECT_EQ(storedModes().getNumChildren(), 11);
 }

@@ -72,6 +72,31 @@ void writeBytes(const juce::File& file, const juce::MemoryBlock& bytes)
         out.write(bytes.getData(), bytes.getSize());
 }
 
+// Each file is refused whole: nothing of it is taken.
+template <size_t count>
+void expectEachRefused(const juce::File& file, const StoredBytes (&cases)[count],
+                       juce::PropertiesFile::StorageFormat form)
+{
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        writeBytes(file, c.bytes);
+        SettingsFile loaded(file, optionsIn(form));
+        EXPECT_TRUE(loaded.wasRefused());
+        EXPECT_EQ(loaded.getAllProperties().size(), 0);
+    }
+}
+
+// The file is read, to the same keys in the same order and the same values as JUCE reads.
+void expectReadAsJuceReads(const juce::File& file, const juce::PropertiesFile::Options& options)
+{
+    SettingsFile loaded(file, options);
+    EXPECT_TRUE(loaded.wasRead());
+    juce::PropertiesFile byJuce(file, options);
+    EXPECT_EQ(loaded.getAllProperties().getAllKeys(), byJuce.getAllProperties().getAllKeys());
+    EXPECT_EQ(loaded.getAllProperties().getAllValues(), byJuce.getAllProperties().getAllValues());
+}
+
 } // namespace
 
 // The program's settings, written by JUCE itself in each of its forms, load whole and are kept
@@ -109,12 +134,13 @@ TEST(SettingsFile, FilesJuceWroteInEachFormLoadAsJuceLoadsThem)
     }
 }
 
-// The edges of the binary form, read as JUCE reads them: a count below or past the texts there
-// are, a last text without its NUL, an empty key, a negative count, fewer than four bytes.
-TEST(SettingsFile, TheBinaryFormIsReadToTheCountAndTheEnd)
+// The binary form is read exactly as JUCE writes it: a count of the pairs that follow, each text
+// ended by a NUL, keys not empty, nothing after the last pair. A key that comes again takes the
+// later value in the place of the first, as JUCE's reader has it, under either case rule.
+TEST(SettingsFile, TheBinaryFormIsReadExactlyToItsCount)
 {
     const nerrow::test::TempFolder temp;
-    const StoredBytes cases[] = {
+    const StoredBytes refused[] = {
         {"count below the texts", binaryForm(1, "a|1|b|2|")},
         {"count past the texts", binaryForm(5, "a|1|")},
         {"last text cut off", binaryForm(2, "a|1|b|2")},
@@ -122,19 +148,27 @@ TEST(SettingsFile, TheBinaryFormIsReadToTheCountAndTheEnd)
         {"empty key", binaryForm(2, "|1|b|2|")},
         {"negative count", binaryForm(-2, "a|1|")},
         {"no count", juce::MemoryBlock("PROP\x01\x00", 6)},
-        {"later key again", binaryForm(2, "a|1|a|2|")},
+        {"count 0 with texts", binaryForm(0, "a|1|")},
+        {"a byte after the texts", binaryForm(1, "a|1||")},
     };
+    const auto file = temp.getChildFile("settings");
+    expectEachRefused(file, refused, juce::PropertiesFile::storeAsBinary);
 
-    for (const auto& c : cases)
+    const StoredBytes read[] = {
+        {"no values", binaryForm(0, "")},
+        {"later key again", binaryForm(3, "a|1|b|2|a|3|")},
+        {"later key again in another case", binaryForm(4, "a|1|B|2|A|3|b|4|")},
+    };
+    for (const auto& c : read)
     {
-        SCOPED_TRACE(c.what);
-        const auto file = temp.getChildFile("settings");
-        writeBytes(file, c.bytes);
-        const auto options = optionsIn(juce::PropertiesFile::storeAsBinary);
-        SettingsFile loaded(file, options);
-        EXPECT_TRUE(loaded.wasRead());
-        juce::PropertiesFile byJuce(file, options);
-        EXPECT_EQ(loaded.getAllProperties(), byJuce.getAllProperties());
+        for (const bool ignoreCase : {false, true})
+        {
+            SCOPED_TRACE(juce::String(c.what) + (ignoreCase ? ", case-blind" : ""));
+            writeBytes(file, c.bytes);
+            auto options = optionsIn(juce::PropertiesFile::storeAsBinary);
+            options.ignoreCaseOfKeyNames = ignoreCase;
+            expectReadAsJuceReads(file, options);
+        }
     }
 }
 
@@ -219,4 +253,162 @@ TEST(SettingsFile, SavesJucesCompressedFormUnlessLeftAlone)
     ASSERT_TRUE(file.loadFileAsData(after));
     EXPECT_EQ(before, after);
     EXPECT_EQ(temp.getChildFile("folder").getNumberOfChildFiles(juce::File::findFiles), 1);
+}
+
+// JUCE's reader takes more of the XML form than its writer ever writes; this one takes what the
+// writer writes, laid out as XML allows, and refuses the rest.
+TEST(SettingsFile, TheXmlFormHoldsOnlyWhatJucesWriterPutsThere)
+{
+    const nerrow::test::TempFolder temp;
+    const auto file = temp.getChildFile("settings");
+    const auto document = [](const char* inside)
+    {
+        const auto text =
+            juce::String("<?xml version=\"1.0\"?>\n<PROPERTIES>") + inside + "</PROPERTIES>\n";
+        return juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8());
+    };
+    const char* const withAttribute =
+        "<PROPERTIES x=\"1\"><VALUE name=\"a\" val=\"1\"/></PROPERTIES>";
+    const StoredBytes refused[] = {
+        {"an attribute on the document",
+         juce::MemoryBlock(withAttribute, std::strlen(withAttribute))},
+        {"another element", document("<VALUE name=\"a\" val=\"1\"/><OTHER/>")},
+        {"text", document("<VALUE name=\"a\" val=\"1\"/>text")},
+        {"a value without a name", document("<VALUE val=\"1\"/>")},
+        {"a value with an empty name", document("<VALUE name=\"\" val=\"1\"/>")},
+        {"a value with neither", document("<VALUE name=\"a\"/>")},
+        {"a value with both", document("<VALUE name=\"a\" val=\"1\"><b/></VALUE>")},
+        {"a value with two elements", document("<VALUE name=\"a\"><b/><c/></VALUE>")},
+        {"a value with text", document("<VALUE name=\"a\">1</VALUE>")},
+        {"a value with another attribute", document("<VALUE name=\"a\" val=\"1\" x=\"2\"/>")},
+    };
+    expectEachRefused(file, refused, juce::PropertiesFile::storeAsXML);
+
+    const StoredBytes read[] = {
+        {"no values", document("")},
+        {"comments and white space",
+         document("\n  <!-- kept -->\n  <VALUE name=\"a\" val=\"1\"/>\n  <VALUE name=\"b\">\n"
+                  "    <modes current=\"Cubase\"><map/></modes>\n  </VALUE>\n")},
+        {"later name again", document("<VALUE name=\"a\" val=\"1\"/><VALUE name=\"b\" val=\"2\"/>"
+                                      "<VALUE name=\"a\"><c/></VALUE>")},
+        {"characters to escape",
+         document("<VALUE name=\"a\"><m x=\"&quot;\xC3\xA9&#10;&#9;'&lt;&amp;\">t&amp;&#13;&gt;\n"
+                  "\xF0\x9F\x8E\xB9<n/>\"</m></VALUE>")},
+    };
+    for (const auto& c : read)
+    {
+        SCOPED_TRACE(c.what);
+        writeBytes(file, c.bytes);
+        expectReadAsJuceReads(file, optionsIn(juce::PropertiesFile::storeAsXML));
+    }
+
+    // JUCE's reader crashes on this one: it writes an element after text indented, with a null
+    // line end before the element inside it.
+    writeBytes(file, document("<VALUE name=\"a\"><m>t<n><o/></n></m></VALUE>"));
+    EXPECT_EQ(SettingsFile(file, optionsIn(juce::PropertiesFile::storeAsXML)).getValue("a"),
+              "<m>t<n><o/></n></m>");
+}
+
+// Whichever form the options name is written, byte for byte as JUCE writes the same values.
+TEST(SettingsFile, SavesTheFormItsOptionsNameAsJuceWritesIt)
+{
+    const nerrow::test::TempFolder temp;
+    for (const auto form : {juce::PropertiesFile::storeAsXML, juce::PropertiesFile::storeAsBinary,
+                            juce::PropertiesFile::storeAsCompressedBinary})
+    {
+        SCOPED_TRACE((int) form);
+        const auto ours = temp.getChildFile("ours");
+        const auto juces = temp.getChildFile("juces");
+        {
+            SettingsFile settings(ours, optionsIn(form));
+            juce::PropertiesFile byJuce(juces, optionsIn(form));
+            for (int i = 0; i < 130; ++i)
+            {
+                settings.setValue("key" + juce::String(i), valueFor(i));
+                byJuce.setValue("key" + juce::String(i), valueFor(i));
+            }
+            ASSERT_TRUE(settings.save());
+            ASSERT_TRUE(byJuce.save());
+        }
+        juce::MemoryBlock ourBytes, juceBytes;
+        ASSERT_TRUE(ours.loadFileAsData(ourBytes));
+        ASSERT_TRUE(juces.loadFileAsData(juceBytes));
+        EXPECT_EQ(ourBytes, juceBytes);
+        EXPECT_EQ(SettingsFile(ours, optionsIn(form)).getAllProperties().getAllValues(),
+                  juce::PropertiesFile(juces, optionsIn(form)).getAllProperties().getAllValues());
+    }
+}
+
+// A refused file is written over only once it has been moved aside, and never onto a name that
+// holds a file kept earlier.
+TEST(SettingsFile, ARefusedFileIsWrittenOverOnlyOnceMovedAside)
+{
+    const nerrow::test::TempFolder temp;
+    const auto file = temp.getChildFile("settings");
+    const auto keptEarlier = temp.getChildFile("settings.unreadable");
+    ASSERT_TRUE(keptEarlier.replaceWithText("kept earlier"));
+    ASSERT_TRUE(file.replaceWithText("scrambled"));
+
+    SettingsFile settings(file, optionsIn(juce::PropertiesFile::storeAsCompressedBinary));
+    ASSERT_TRUE(settings.wasRefused());
+    settings.setValue("key", "value");
+    EXPECT_FALSE(settings.save());
+    EXPECT_EQ(file.loadFileAsString(), "scrambled");
+
+    const auto kept = settings.moveAside();
+    EXPECT_EQ(kept, temp.getChildFile("settings2.unreadable"));
+    EXPECT_EQ(kept.loadFileAsString(), "scrambled");
+    EXPECT_EQ(keptEarlier.loadFileAsString(), "kept earlier");
+    EXPECT_TRUE(settings.save());
+    EXPECT_EQ(SettingsFile(file, optionsIn(juce::PropertiesFile::storeAsBinary)).getValue("key"),
+              "value");
+}
+
+// Values the program cannot use are copied aside just before the file is first written over,
+// once; where no copy can be made, the file is left as it is.
+TEST(SettingsFile, ValuesOfNoUseAreCopiedAsideBeforeTheFileIsWrittenOver)
+{
+    const auto options = optionsIn(juce::PropertiesFile::storeAsCompressedBinary);
+    for (const bool everyNameTaken : {false, true})
+    {
+        SCOPED_TRACE(everyNameTaken ? "every name for a copy taken" : "a name free");
+        const nerrow::test::TempFolder temp;
+        const auto file = temp.getChildFile("settings");
+        {
+            SettingsFile earlier(file, options);
+            earlier.setValue("modes", "of no use");
+        }
+        juce::MemoryBlock before;
+        ASSERT_TRUE(file.loadFileAsData(before));
+        for (int number = 1; everyNameTaken && number <= 1000; ++number)
+            ASSERT_TRUE(temp.getChildFile("settings" +
+                                          (number > 1 ? juce::String(number) : juce::String()) +
+                                          ".unreadable")
+                            .create());
+        const auto filesBefore = temp.getFolder().getNumberOfChildFiles(juce::File::findFiles);
+
+        SettingsFile settings(file, options);
+        ASSERT_TRUE(settings.wasRead());
+        settings.keepBeforeWritingOver();
+        settings.setValue("modes", "new");
+        juce::MemoryBlock after;
+        if (everyNameTaken)
+        {
+            EXPECT_FALSE(settings.save());
+            ASSERT_TRUE(file.loadFileAsData(after));
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(settings.getKeptFile(), juce::File());
+            EXPECT_EQ(temp.getFolder().getNumberOfChildFiles(juce::File::findFiles), filesBefore);
+            continue;
+        }
+        ASSERT_TRUE(settings.save());
+        const auto kept = temp.getChildFile("settings.unreadable");
+        EXPECT_EQ(settings.getKeptFile(), kept);
+        ASSERT_TRUE(kept.loadFileAsData(after));
+        EXPECT_EQ(after, before);
+        settings.setValue("modes", "newer");
+        ASSERT_TRUE(settings.save());
+        EXPECT_EQ(temp.getFolder().getNumberOfChildFiles(juce::File::findFiles), 2);
+        EXPECT_EQ(SettingsFile(file, options).getValue("modes"), "newer");
+    }
 }
